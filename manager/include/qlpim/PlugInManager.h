@@ -1,0 +1,100 @@
+#pragma once
+
+#include "ql/Document.h"
+#include "ql/Export.h"
+#include "ql/Format.h"
+#include "ql/Palette.h"
+#include "platform/Window.h"
+
+namespace qlpim {
+
+// Holds the registries of every manager kind and the platform-independent
+// operations on them; the loader that fills the registries derives from it.
+class QL_EXPORT_CLASS IPlugInManager {
+public:
+    using ErrorHandler = void (*)(IPlugInManager* manager, const char* message);
+
+    IPlugInManager(const IPlugInManager&) = delete;
+    IPlugInManager& operator=(const IPlugInManager&) = delete;
+    virtual ~IPlugInManager();
+    virtual void Destroy();
+
+    void SetErrorHandler(ErrorHandler handler);
+    void Error(const char* message);
+
+    ql::IList* GetDocumentManagers();
+    ql::IList* GetPageManagers();
+    ql::IList* GetLayerManagers();
+    ql::IList* GetPaletteManagers();
+    ql::IList* GetBrushManagers();
+    ql::IList* GetTriggerManagers();
+    ql::IList* GetToolManagers();
+    ql::IList* GetFormatManagers();
+    ql::IList* GetFilerManagers();
+    ql::IList* GetConvertManagers();
+
+    ql::IDocumentManager* GetDocumentManagerAt(int index);
+    ql::IPageManager* GetPageManagerAt(int index);
+    ql::ILayerManager* GetLayerManagerAt(int index);
+    ql::IPaletteManager* GetPaletteManagerAt(int index);
+
+    int GetDocumentManagerIndex(ql::IDocumentManager* manager);
+    int GetPageManagerIndex(ql::IPageManager* manager);
+    int GetLayerManagerIndex(ql::ILayerManager* manager);
+    int GetPaletteManagerIndex(ql::IPaletteManager* manager);
+
+    ql::IDocumentManager* FindDocumentManagerByProductClassName(const char* name);
+    ql::IPageManager* FindPageManagerByProductClassName(const char* name);
+    ql::ILayerManager* FindLayerManagerByProductClassName(const char* name);
+    ql::IPaletteManager* FindPaletteManagerByProductClassName(const char* name);
+    ql::IFormatManager* SearchFormatManager(const char* name);
+
+    ql::IDocumentManager* FindDocumentCreator(ql::IDocument* document);
+    ql::IPageManager* FindPageCreator(ql::IPage* page);
+    ql::ILayerManager* FindLayerCreator(ql::ILayer* layer);
+    ql::IPaletteManager* FindPaletteCreator(ql::IPalette* palette);
+    ql::IBrushManager* FindBrushCreator(ql::IBrush* brush);
+
+    void AddDocument(ql::IDocumentManager* manager, ql::IDocument* document);
+    void AddPage(ql::IPageManager* manager, ql::IPage* page);
+    void AddLayer(ql::ILayerManager* manager, ql::ILayer* layer);
+    void AddPalette(ql::IPaletteManager* manager, ql::IPalette* palette);
+    void RemoveDocument(ql::IDocument* document);
+    void RemovePage(ql::IPage* page);
+    void RemoveLayer(ql::ILayer* layer);
+    void RemovePalette(ql::IPalette* palette);
+
+protected:
+    IPlugInManager();
+
+    void AddDocumentManager(ql::IDocumentManager* manager);
+    void AddPageManager(ql::IPageManager* manager);
+    void AddLayerManager(ql::ILayerManager* manager);
+    void AddPaletteManager(ql::IPaletteManager* manager);
+    void AddBrushManager(ql::IBrushManager* manager);
+    void AddTriggerManager(ql::ITriggerManager* manager);
+    void AddToolManager(ql::IToolManager* manager);
+    void AddFormatManager(ql::IFormatManager* manager);
+    void AddFilerManager(ql::IFilerManager* manager);
+    void AddConvertManager(ql::IConvertManager* manager);
+
+private:
+    ErrorHandler errorHandler = nullptr;
+    ql::TList documentManagers;
+    ql::TList pageManagers;
+    ql::TList layerManagers;
+    ql::TList paletteManagers;
+    ql::TList brushManagers;
+    ql::TList triggerManagers;
+    ql::TList toolManagers;
+    ql::TList formatManagers;
+    ql::TList filerManagers;
+    ql::TList convertManagers;
+};
+
+}  // namespace qlpim
+
+QL_EXPORT qlpim::IPlugInManager* QLCreatePlugInManager(const char* directory, platform::WindowHandle window);
+QL_EXPORT ql::IList* QLCreateList();
+QL_EXPORT ql::IWriter* QLCreateStandardWriter();
+QL_EXPORT ql::IReader* QLCreateStandardReader();

@@ -1,0 +1,162 @@
+#include "WindowsPlugInManager.h"
+
+#include <cstring>
+#include <new>
+
+#include "platform/Directory.h"
+#include "ql/PlugIn.h"
+
+namespace qlpim {
+
+namespace {
+
+// Paths are formed in buffers of this many bytes, terminator included;
+// longer ones are skipped.
+constexpr size_t kPathLimit = 260;
+
+const char* const kCreationExports[] = {
+    "CreateDocumentManager", "CreatePageManager",    "CreateLayerManager", "CreatePaletteManager",
+    "CreateBrushManager",    "CreateTriggerManager", "CreateToolManager",  "CreateFormatManager",
+    "CreateFilerManager",    "CreateConvertManager",
+};
+
+bool IsDotEntry(const std::string& name)
+{
+    return name == "." || name == "..";
+}
+
+bool HasModuleSuffix(const std::string& name)
+{
+    const size_t suffix = std::strlen(platform::kModuleSuffix);
+    return name.size() >= suffix && name.compare(name.size() - suffix, suffix, platform::kModuleSuffix) == 0;
+}
+
+bool Join(const std::string& directory, const std::string& name, std::string& path)
+{
+    path = directory + "/" + name;
+    return path.size() < kPathLimit;
+}
+
+void EndProductsAndManager(ql::IList* registry, ql::IList* (*products)(ql::IObject*))
+{
+    ql::ForEach(registry, [&](ql::IObject* manager) {
+        ql::ForEach(products(manager), [](ql::IObject* product) { product->Destroy(); });
+        manager->Destroy();
+    });
+}
+
+void EndEach(ql::IList* registry)
+{
+    ql::ForEach(registry, [](ql::IObject* manager) { manager->Destroy(); });
+}
+
+}  // namespace
+
+WindowsPlugInManager::WindowsPlugInManager(const char* directory, platform::WindowHandle windowHandle)
+    : window(windowHandle)
+{
+    if (directory)
+        Scan(directory);
+}
+
+// Subdirectories first, depth-first, then the directory's own modules.
+void WindowsPlugInManager::Scan(const std::string& directory)
+{
+    std::vector<platform::DirectoryEntry> entries;
+    if (directory.size() + 2 >= kPathLimit || !platform::ListDirectory(directory, entries))
+        return;
+    std::string path;
+    for (const auto& entry : entries) {
+        if (entry.isDirectory && !IsDotEntry(entry.name) && Join(directory, entry.name, path))
+            Scan(path);
+    }
+    for (const auto& entry : entries) {
+        if (HasModuleSuffix(entry.name) && !IsDotEntry(entry.name) && Join(directory, entry.name, path))
+            LoadModule(path);
+    }
+}
+
+void WindowsPlugInManager::LoadModule(const std::string& path)
+{
+    platform::ModuleHandle module = platform::LoadModule(path.c_str());
+    if (!module)
+        return;
+    if (auto setWindow = reinterpret_cast<void (*)(platform::WindowHandle)>(
+            platform::FindSymbol(module, "SetWindowHandle")))
+        setWindow(window);
+    auto getType = reinterpret_cast<int (*)()>(platform::FindSymbol(module, "GetPlugInType"));
+    if (!getType || !Register(module, getType()))
+        platform::UnloadModule(module);
+}
+
+bool WindowsPlugInManager::Register(platform::ModuleHandle module, int kind)
+{
+    if (kind < ql::pkDocument || kind > ql::pkConvert)
+        return false;
+    auto create = reinterpret_cast<ql::IObject* (*)()>(platform::FindSymbol(module, kCreationExports[kind - 1]));
+    ql::IObject* manager = create ? create() : nullptr;
+    if (!manager)
+        return false;
+    modules[kind - 1].push_back(module);
+    switch (kind) {
+    case ql::pkDocument: AddDocumentManager(static_cast<ql::IDocumentManager*>(manager)); break;
+    case ql::pkPage: AddPageManager(static_cast<ql::IPageManager*>(manager)); break;
+    case ql::pkLayer: AddLayerManager(static_cast<ql::ILayerManager*>(manager)); break;
+    case ql::pkPalette: AddPaletteManager(static_cast<ql::IPaletteManager*>(manager)); break;
+    case ql::pkBrush: AddBrushManager(static_cast<ql::IBrushManager*>(manager)); break;
+    case ql::pkTrigger: AddTriggerManager(static_cast<ql::ITriggerManager*>(manager)); break;
+    case ql::pkTool: AddToolManager(static_cast<ql::IToolManager*>(manager)); break;
+    case ql::pkFormat: AddFormatManager(static_cast<ql::IFormatManager*>(manager)); break;
+    case ql::pkFiler: AddFilerManager(static_cast<ql::IFilerManager*>(manager)); break;
+    case ql::pkConvert: AddConvertManager(static_cast<ql::IConvertManager*>(manager)); break;
+    }
+    return true;
+}
+
+void WindowsPlugInManager::EndManagers()
+{
+    EndEach(GetDocumentManagers());
+    EndEach(GetPageManagers());
+    EndEach(GetLayerManagers());
+    EndProductsAndManager(GetPaletteManagers(), [](ql::IObject* m) {
+        return static_cast<ql::IPaletteManager*>(m)->GetPalettes();
+    });
+    EndProductsAndManager(GetBrushManagers(), [](ql::IObject* m) {
+        return static_cast<ql::IBrushManager*>(m)->GetBrushes();
+    });
+    EndProductsAndManager(GetTriggerManagers(), [](ql::IObject* m) {
+        return static_cast<ql::ITriggerManager*>(m)->GetTriggers();
+    });
+    EndProductsAndManager(GetToolManagers(), [](ql::IObject* m) {
+        return static_cast<ql::IToolManager*>(m)->GetTools();
+    });
+    EndEach(GetFormatManagers());
+    EndEach(GetFilerManagers());
+    EndEach(GetConvertManagers());
+}
+
+// Modules go only after every manager has ended, so no manager outlives its code.
+WindowsPlugInManager::~WindowsPlugInManager()
+{
+    EndManagers();
+    for (auto& kind : modules)
+        for (platform::ModuleHandle module : kind)
+            platform::UnloadModule(module);
+}
+
+void WindowsPlugInManager::Destroy()
+{
+    delete this;
+}
+
+}  // namespace qlpim
+
+QL_EXPORT qlpim::IPlugInManager* QLCreatePlugInManager(const char* directory, platform::WindowHandle window)
+{
+    return new (std::nothrow) qlpim::WindowsPlugInManager(directory, window);
+}
+
+QL_EXPORT ql::IList* QLCreateList()
+{
+    return new (std::nothrow) ql::TList();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/Module.h"
+#include "qlpim/PlugInManager.h"
+
+namespace qlpim {
+
+// Finds, loads and registers the plug-in modules below a directory, and
+// unloads them again once every manager has ended.
+class WindowsPlugInManager : public IPlugInManager {
+public:
+    WindowsPlugInManager(const char* directory, platform::WindowHandle window);
+    ~WindowsPlugInManager() override;
+    void Destroy() override;
+
+private:
+    static constexpr int kKinds = 10;
+
+    void Scan(const std::string& directory);
+    void LoadModule(const std::string& path);
+    bool Register(platform::ModuleHandle module, int kind);
+    void EndManagers();
+
+    platform::WindowHandle window;
+    std::array<std::vector<platform::ModuleHandle>, kKinds> modules;
+};
+
+}  // namespace qlpim
