@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace ql {
 
@@ -24,6 +25,19 @@ public:
     virtual IObject* GetLeft() = 0;
     virtual IObject* GetRight() = 0;
 };
+
+// Ends an object made by any module through its own Destroy.
+struct DestroyDeleter {
+    void operator()(IObject* object) const
+    {
+        if (object)
+            object->Destroy();
+    }
+};
+
+// Sole ownership of an object that must be ended with Destroy.
+template <class Interface>
+using Owned = std::unique_ptr<Interface, DestroyDeleter>;
 
 // Two unowned references; the route map's links derive from it.
 class TPair : public IPair {

@@ -64,7 +64,44 @@ public:
     void RemoveLayer(ql::ILayer* layer);
     void RemovePalette(ql::IPalette* palette);
 
+    // Bare objects: nothing registered, no dialog, no name.
+    ql::IDocument* CreateDocument(ql::IDocumentManager* manager);
+    ql::IPage* CreatePage(ql::IPageManager* manager);
+    ql::ILayer* CreateLayer(ql::ILayerManager* manager);
+    ql::IPalette* CreatePalette(ql::IPaletteManager* manager);
+
+    // New objects with their dialogs and default children, registered.
+    ql::IDocument* MakeDocument(ql::IDocumentManager* manager);
+    ql::IPage* MakePage(ql::IPageManager* manager, ql::IDocument* document);
+    ql::ILayer* MakeLayer(ql::ILayerManager* manager, ql::IPage* page);
+    ql::IPalette* MakePalette(ql::IPaletteManager* manager, ql::IDocument* document);
+
+    ql::IDocument* CloneDocument(ql::IDocument* document);
+    ql::IPage* ClonePage(ql::IPage* page, ql::IDocument* document);
+    ql::ILayer* CloneLayer(ql::ILayer* layer, ql::IPage* page);
+    ql::IPalette* ClonePalette(ql::IPalette* palette, ql::IDocument* document);
+
+    // End one object, without unregistering it or its children.
+    void DestroyDocument(ql::IDocument* document);
+    void DestroyPage(ql::IPage* page);
+    void DestroyLayer(ql::ILayer* layer);
+    void DestroyPalette(ql::IPalette* palette);
+
+    // Unregister and end an object with everything below it.
+    void SweepDocument(ql::IDocument* document);
+    void SweepPage(ql::IPage* page);
+    void SweepLayer(ql::ILayer* layer);
+    void SweepPalette(ql::IPalette* palette);
+
+    void NotifyLayerModified(ql::ILayer* layer, ql::IDocument* document);
+    void NotifyLayerDestroyed(ql::ILayer* layer, ql::IDocument* document);
+    void NotifyLayerReplaced(ql::ILayer* newLayer, ql::ILayer* oldLayer, ql::IDocument* document);
+    void NotifyPageDestroyed(ql::IPage* page, ql::IDocument* document);
+
 protected:
+    void NotifyLayersDestroyed(ql::IList* layers, ql::IDocument* document);
+    void NotifyAux(ql::IList* layers, ql::IObject* obj, ql::IObject* other, ql::NotifyType type);
+
     IPlugInManager();
 
     void AddDocumentManager(ql::IDocumentManager* manager);
