@@ -98,7 +98,30 @@ public:
     void NotifyLayerReplaced(ql::ILayer* newLayer, ql::ILayer* oldLayer, ql::IDocument* document);
     void NotifyPageDestroyed(ql::IPage* page, ql::IDocument* document);
 
+    // A whole document as one block-framed stream, and back; null when a
+    // class is not installed or the stream is damaged.
+    void SaveDocument(ql::IWriter* writer, ql::IDocument* document);
+    ql::IDocument* LoadDocument(ql::IReader* reader);
+
 protected:
+    bool WriteDocument(ql::IWriter* writer, ql::IDocument* document);
+    bool WritePage(ql::IWriter* writer, ql::IPage* page);
+    bool WriteLayer(ql::IWriter* writer, ql::ILayer* layer);
+    bool WritePalette(ql::IWriter* writer, ql::IPalette* palette);
+    bool WritePages(ql::IWriter* writer, ql::IList* pages);
+    bool WriteLayers(ql::IWriter* writer, ql::IList* layers);
+    bool WritePalettes(ql::IWriter* writer, ql::IList* palettes);
+    void AddLayersToObjectList(ql::IList* table, ql::IList* layers);
+    bool ReadPageHeaders(ql::IReader* reader, ql::IList* table, ql::IList* pages);
+    bool ReadLayerHeaders(ql::IReader* reader, ql::IList* table, ql::IList* layers);
+    bool ReadPaletteHeaders(ql::IReader* reader, ql::IList* table, ql::IList* palettes);
+    bool ReadDocument(ql::IReader* reader, ql::IDocument* document);
+    bool ReadPage(ql::IReader* reader, ql::IPage* page);
+    bool ReadLayer(ql::IReader* reader, ql::ILayer* layer);
+    bool ReadPalette(ql::IReader* reader, ql::IPalette* palette);
+    bool ReadPages(ql::IReader* reader, ql::IList* pages);
+    bool ReadLayers(ql::IReader* reader, ql::IList* layers);
+    bool ReadPalettes(ql::IReader* reader, ql::IList* palettes);
     void NotifyLayersDestroyed(ql::IList* layers, ql::IDocument* document);
     void NotifyAux(ql::IList* layers, ql::IObject* obj, ql::IObject* other, ql::NotifyType type);
 
@@ -116,6 +139,8 @@ protected:
     void AddConvertManager(ql::IConvertManager* manager);
 
 private:
+    bool ReadLayerHeadersAt(ql::IReader* reader, ql::IList* table, ql::IList* layers, int depth);
+
     ErrorHandler errorHandler = nullptr;
     ql::TList documentManagers;
     ql::TList pageManagers;
