@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "documents/Document.h"
+#include "pages/Page.h"
+#include "tests/documents/ByteStream.h"
+
+namespace {
+
+using testing_stream::ByteReader;
+using testing_stream::Bytes;
+using testing_stream::ByteWriter;
+using testing_stream::Hex;
+
+struct TestDocumentData {
+    int32_t value;
+};
+struct OtherData {
+    int32_t value;
+};
+
+using TestDocument = ql::TDocument<ql::TProperty<ql::IDocumentProperty, TestDocumentData>>;
+using TestDocumentProperty = ql::TProperty<ql::IDocumentProperty, TestDocumentData>;
+using OtherProperty = ql::TProperty<ql::IDocumentProperty, OtherData>;
+
+struct PageData {
+    unsigned char bytes[4];
+};
+
+class TestPage : public ql::TPage<ql::TProperty<ql::IPageProperty, PageData>> {
+public:
+    void DrawBackground(ql::DrawSurface*, ql::IObject*, ql::IObject*) override {}
+};
+
+std::string Text(const Bytes& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+Bytes Record(TestDocument& document)
+{
+    ByteWriter writer;
+    int version = 7;
+    EXPECT_TRUE(document.Write(&writer, &version));
+    EXPECT_EQ(version, 7);
+    return writer.bytes;
+}
+
+const std::string kPage = Text(Hex("83 79 81 5B 83 57"));
+
+TEST(DocumentAttributes, AbsentKeyLeavesBufferUntouched)
+{
+    TestDocument document;
+    char buffer[4] = {'w', 'x', 'y', 'z'};
+    EXPECT_FALSE(document.GetAttribute("a", buffer, sizeof buffer));
+    EXPECT_EQ(std::string(buffer, 4), "wxyz");
+}
+
+TEST(DocumentAttributes, SettingAgainReplacesTheValue)
+{
+    TestDocument document;
+    document.SetAttribute("a", "xyz", 3);
+    document.SetAttribute("a", "q", 1);
+    EXPECT_EQ(Record(document), Hex("00 00 00 00  00 00 00 00  01 00 00 00"
+                                    "  01 00 00 00 61  01 00 00 00 71"));
+}
+
+TEST(DocumentAttributes, LimitReachedFirstAddsNoTerminator)
+{
+    TestDocument document;
+    document.SetAttribute("k", "0123456789", 10);
+    char buffer[6] = {'.', '.', '.', '.', '.', '.'};
+    EXPECT_TRUE(document.GetAttribute("k", buffer, 4));
+    EXPECT_EQ(std::string(buffer, 6), "0123..");
+}
+
+TEST(DocumentAttributes, CopyStopsAtZeroByteAndFillsWithZeros)
+{
+    TestDocument document;
+    document.SetAttribute("k", "ab\0cd", 5);
+    char buffer[7] = {'.', '.', '.', '.', '.', '.', '.'};
+    EXPECT_TRUE(document.GetAttribute("k", buffer, 7));
+    EXPECT_EQ(std::string(buffer, 7), std::string("ab\0\0\0..", 7));
+}
+
+TEST(DocumentRecord, TwoAttributesAreWrittenInKeyOrder)
+{
+    TestDocument document;
+    TestPage page;
+    document.NameNewPage(&page);
+    document.NameNewPage(&page);
+    document.NameAuxiliaryItem(&page);
+    document.SetAttribute("b", "xy", 2);
+    document.SetAttribute("a", "z", 1);
+    EXPECT_EQ(Record(document), Hex("02 00 00 00  01 00 00 00  02 00 00 00"
+                                    "  01 00 00 00 61  01 00 00 00 7A"
+                                    "  01 00 00 00 62  02 00 00 00 78 79"));
+}
+
+TEST(DocumentRecord, KeysCompareAsBytesWithPrefixesFirst)
+{
+    TestDocument document;
+    for (const std::string& key : {kPage, std::string("ab"), std::string("z"), std::string("a")})
+        document.SetAttribute(key.c_str(), "", 0);
+    EXPECT_EQ(Record(document), Hex("00 00 00 00  00 00 00 00  04 00 00 00"
+                                    "  01 00 00 00 61  00 00 00 00"
+                                    "  02 00 00 00 61 62  00 00 00 00"
+                                    "  01 00 00 00 7A  00 00 00 00"
+                                    "  06 00 00 00 83 79 81 5B 83 57  00 00 00 00"));
+}
+
+TEST(DocumentRecord, RoundTripRestoresCountersAndAttributes)
+{
+    TestDocument source;
+    TestPage page;
+    source.NameNewPage(&page);
+    source.NameNewPage(&page);
+    source.SetAttribute("a", "\x01\x00\x02", 3);
+    source.SetAttribute(kPage.c_str(), "xyz", 3);
+    const Bytes record = Record(source);
+
+    TestDocument copy;
+    ByteReader reader(record);
+    ASSERT_TRUE(copy.Read(&reader, 100));
+    EXPECT_EQ(reader.Remaining(), 0u);
+    EXPECT_EQ(Record(copy), record);
+    copy.NameNewPage(&page);
+    EXPECT_EQ(std::string(page.GetName()), kPage + "3");
+}
+
+TEST(DocumentRecord, ReadReplacesKnownKeysAndKeepsOthers)
+{
+    TestDocument document;
+    document.SetAttribute("a", "old", 3);
+    document.SetAttribute("b", "kept", 4);
+    ByteReader reader(Hex("00 00 00 00  00 00 00 00  02 00 00 00"
+                          "  01 00 00 00 61  01 00 00 00 31"
+                          "  01 00 00 00 61  01 00 00 00 32"));
+    ASSERT_TRUE(document.Read(&reader, 100));
+    EXPECT_EQ(Record(document), Hex("00 00 00 00  00 00 00 00  02 00 00 00"
+                                    "  01 00 00 00 61  01 00 00 00 32"
+                                    "  01 00 00 00 62  04 00 00 00 6B 65 70 74"));
+}
+
+struct RejectedRecord {
+    const char* what;
+    const char* hex;
+};
+
+class DocumentRejectedRecord : public testing::TestWithParam<RejectedRecord> {};
+
+// A rejected record changes nothing and is not read beyond its lengths.
+TEST_P(DocumentRejectedRecord, LeavesTheDocumentAsItWas)
+{
+    TestDocument document;
+    TestPage page;
+    document.NameNewPage(&page);
+    document.SetAttribute("a", "old", 3);
+    const Bytes before = Record(document);
+
+    ByteReader reader(Hex(GetParam().hex));
+    EXPECT_FALSE(document.Read(&reader, 100));
+    EXPECT_EQ(Record(document), before);
+    EXPECT_LE(reader.largestRead, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DocumentRejectedRecord,
+    testing::Values(
+        RejectedRecord{"negative count", "05 00 00 00  00 00 00 00  FF FF FF FF"},
+        RejectedRecord{"huge count", "05 00 00 00  00 00 00 00  FF FF FF 7F"},
+        RejectedRecord{"negative key length", "05 00 00 00  00 00 00 00  01 00 00 00  FE FF FF FF"},
+        RejectedRecord{"huge key length", "05 00 00 00  00 00 00 00  01 00 00 00  FF FF FF 7F"},
+        RejectedRecord{"negative value length",
+                       "05 00 00 00  00 00 00 00  01 00 00 00  01 00 00 00 61  00 00 00 80"},
+        RejectedRecord{"value beyond the budget",
+                       "05 00 00 00  00 00 00 00  01 00 00 00  01 00 00 00 61  00 00 00 01"},
+        RejectedRecord{"ends before the key length", "05 00 00 00  00 00 00 00  01 00 00 00"},
+        RejectedRecord{"ends before the second attribute",
+                       "05 00 00 00  00 00 00 00  02 00 00 00  01 00 00 00 61  01 00 00 00 62"},
+        RejectedRecord{"ends inside a length", "05 00 00 00  00 00 00 00  01 00 00 00  01 00"}),
+    [](const testing::TestParamInfo<RejectedRecord>& info) {
+        std::string name = info.param.what;
+        for (char& c : name)
+            if (c == ' ')
+                c = '_';
+        return name;
+    });
+
+TEST(DocumentRecord, CountOfZeroReadsNoAttribute)
+{
+    TestDocument document;
+    ByteReader reader(Hex("04 00 00 00  09 00 00 00  00 00 00 00  01 00 00 00"));
+    ASSERT_TRUE(document.Read(&reader, 100));
+    EXPECT_EQ(reader.Remaining(), 4u);
+    EXPECT_EQ(Record(document), Hex("04 00 00 00  09 00 00 00  00 00 00 00"));
+}
+
+TEST(DocumentNames, PagesAreNumberedFromOne)
+{
+    TestDocument document;
+    TestPage page;
+    for (const char* digit : {"1", "2", "3"}) {
+        document.NameNewPage(&page);
+        EXPECT_EQ(std::string(page.GetName()), kPage + digit);
+    }
+}
+
+TEST(DocumentNames, AuxiliaryItemsHaveTheirOwnCounter)
+{
+    TestDocument document;
+    TestPage page;
+    TestPage item;
+    TestDocument notNamed;
+    document.NameNewPage(&page);
+    document.NameAuxiliaryItem(&item);
+    EXPECT_EQ(std::string(item.GetName()), kPage + "1");
+    document.NameAuxiliaryItem(&notNamed);
+    document.NameAuxiliaryItem(&item);
+    EXPECT_EQ(std::string(item.GetName()), kPage + "3");
+    EXPECT_EQ(std::string(notNamed.GetName()), "");
+}
+
+TEST(DocumentProperty, ExchangesOnlyItsOwnDataType)
+{
+    TestDocument document;
+    TestDocumentProperty own;
+    own.data.value = 42;
+    document.SetProperty(&own);
+
+    OtherProperty other;
+    other.data.value = 7;
+    EXPECT_EQ(document.GetProperty(&other), nullptr);
+    EXPECT_EQ(other.data.value, 7);
+    document.SetProperty(&other);
+
+    TestDocumentProperty readBack;
+    EXPECT_EQ(document.GetProperty(&readBack), &readBack);
+    EXPECT_EQ(readBack.data.value, 42);
+
+    ql::IDocumentProperty* created = document.CreateProperty();
+    EXPECT_NE(dynamic_cast<TestDocumentProperty*>(created), nullptr);
+    created->Destroy();
+}
+
+TEST(DocumentLists, EndingTheDocumentLeavesItsPages)
+{
+    auto* document = new TestDocument();
+    TestPage page;
+    document->GetPages()->Add(&page);
+    document->GetPalettes()->Add(&page);
+    document->Destroy();
+    page.SetName("still here");
+    EXPECT_EQ(std::string(page.GetName()), "still here");
+}
+
+TEST(DocumentNames, NameIsEmptyWhenMade)
+{
+    TestDocument document;
+    ASSERT_NE(document.GetName(), nullptr);
+    EXPECT_EQ(std::string(document.GetName()), "");
+}
+
+}  // namespace
