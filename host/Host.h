@@ -21,16 +21,21 @@ struct UsageError : std::runtime_error {
 // The plug-in manager of one run, ended when the run ends.
 class PlugIns {
 public:
-    explicit PlugIns(const std::string& directory);
+    explicit PlugIns(const std::string& directory, platform::WindowHandle window = nullptr);
     PlugIns(const PlugIns&) = delete;
     PlugIns& operator=(const PlugIns&) = delete;
     ~PlugIns();
 
     qlpim::IPlugInManager* operator->() const { return manager; }
+    qlpim::IPlugInManager* get() const { return manager; }
 
 private:
     qlpim::IPlugInManager* manager;
 };
+
+// The last message the plug-in manager reported, as UTF-8; empty when none
+// came since the last call.
+std::string TakeLastError();
 
 struct Invocation {
     std::string pluginDirectory;
@@ -40,5 +45,9 @@ struct Invocation {
 using Command = int (*)(const Invocation& invocation);
 
 int ListPlugIns(const Invocation& invocation);
+int NewDocument(const Invocation& invocation);
+int NewFile(const Invocation& invocation);
+int Info(const Invocation& invocation);
+int Render(const Invocation& invocation);
 
 }  // namespace quorlin

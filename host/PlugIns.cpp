@@ -1,15 +1,34 @@
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "Host.h"
 #include "platform/Text.h"
 
 namespace quorlin {
 
-PlugIns::PlugIns(const std::string& directory) : manager(QLCreatePlugInManager(directory.c_str(), nullptr))
+namespace {
+
+std::string lastError;
+
+void KeepError(qlpim::IPlugInManager*, const char* message)
+{
+    lastError = platform::ShiftJisToUtf8(message);
+}
+
+}  // namespace
+
+std::string TakeLastError()
+{
+    return std::exchange(lastError, std::string());
+}
+
+PlugIns::PlugIns(const std::string& directory, platform::WindowHandle window)
+    : manager(QLCreatePlugInManager(directory.c_str(), window))
 {
     if (!manager)
         throw Failure("out of memory");
+    manager->SetErrorHandler(KeepError);
 }
 
 PlugIns::~PlugIns()
@@ -59,7 +78,7 @@ int ListPlugIns(const Invocation& invocation)
         invocation.arguments.empty() ? invocation.pluginDirectory : invocation.arguments[0];
     PlugIns plugIns(directory);
     for (const auto& registry : kRegistries) {
-        ql::IList* managers = (plugIns.operator->()->*registry.list)();
+        ql::IList* managers = (plugIns.get()->*registry.list)();
         std::printf("%s managers: %d\n", registry.title, managers->GetCount());
         int index = 0;
         ql::ForEach(managers, [&](ql::IObject* manager) {

@@ -14,7 +14,11 @@ struct CommandEntry {
 };
 
 const CommandEntry kCommands[] = {
-    {"plugins", quorlin::ListPlugIns, "plugins [DIR]      list every registered manager by kind"},
+    {"plugins", quorlin::ListPlugIns, "plugins [DIR]                 list every registered manager by kind"},
+    {"new-document", quorlin::NewDocument, "new-document [SIZES]          make a board-game document and show its tree"},
+    {"new", quorlin::NewFile, "new [SIZES] FILE              make a board-game document and save it to FILE"},
+    {"info", quorlin::Info, "info FILE                     load a document and show its tree"},
+    {"render", quorlin::Render, "render FILE PAGE OUT.png      draw a page (number or name) as a PNG picture"},
 };
 
 void PrintUsage()
@@ -22,6 +26,7 @@ void PrintUsage()
     std::fprintf(stderr, "usage: quorlin [--plugins DIR] COMMAND ARGS...\ncommands:\n");
     for (const auto& command : kCommands)
         std::fprintf(stderr, "  %s\n", command.usage);
+    std::fprintf(stderr, "SIZES: --board-size WxH, --buffer-size WxH answer the page size dialogs\n");
 }
 
 }  // namespace
