@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pages/Page.h"
+#include "tests/documents/ByteStream.h"
+#include "tests/pages/NamedLayer.h"
+
+namespace {
+
+using testing_stream::ByteReader;
+using testing_stream::Bytes;
+using testing_stream::ByteWriter;
+using testing_stream::Hex;
+
+struct PageData {
+    unsigned char bytes[4];
+};
+struct OtherData {
+    unsigned char bytes[4];
+};
+
+using PageProperty = ql::TProperty<ql::IPageProperty, PageData>;
+using OtherProperty = ql::TProperty<ql::IPageProperty, OtherData>;
+
+class TestPage : public ql::TPage<PageProperty> {
+public:
+    void DrawBackground(ql::DrawSurface*, ql::IObject*, ql::IObject*) override {}
+};
+
+class TestPageManager : public ql::TPageManager<TestPage> {
+public:
+    const char* GetProductClassName() override { return "TestPage"; }
+    const char* GetDisplayName() override { return "TestPage"; }
+    int GetVersion() override { return 16; }
+    void GetPanelRect(ql::Rect* out) override { *out = ql::Rect{0, 0, 0, 0}; }
+    void SetPanelRect(const ql::Rect*) override {}
+    const char* GetPageClassName() override { return "TestPage"; }
+    bool IsOwnKind(ql::IPage* page) override { return dynamic_cast<TestPage*>(page) != nullptr; }
+    bool QueryPageProperty(ql::IPage*, ql::IPageProperty*, ql::PageInfo*) override { return true; }
+    void GetDefaultLayerManagers(ql::IList*, ql::IList*) override {}
+    bool HostQuery1(ql::IObject*) override { return true; }
+};
+
+std::string Text(const char* hex)
+{
+    const Bytes bytes = Hex(hex);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+const std::string kGroup = Text("95 57 8F 80 83 4F 83 8B 81 5B 83 76");
+const std::string kRGBImage = Text("52 47 42 83 43 83 81 81 5B 83 57");
+
+Bytes Record(ql::IPage& page)
+{
+    ByteWriter writer;
+    int version = 0;
+    EXPECT_TRUE(page.Write(&writer, &version));
+    EXPECT_EQ(version, 100);
+    return writer.bytes;
+}
+
+std::string NameLayer(ql::IPage& page, const std::string& baseName)
+{
+    NamedLayer layer;
+    page.NameNewLayer(&layer, baseName.c_str());
+    return layer.name;
+}
+
+void SetData(ql::IPage& page, PageData data)
+{
+    PageProperty property;
+    property.data = data;
+    page.SetProperty(&property);
+}
+
+TEST(PageRecord, NewPageWritesTwentyOneBytes)
+{
+    TestPage page;
+    EXPECT_EQ(Record(page), Hex("00 00 00 00  00  00 00 00 00  00 00 00 00  00 00 00 00 00 00 00 00"));
+}
+
+TEST(PageRecord, FieldsInOrder)
+{
+    TestPage page;
+    page.SetName(Text("83 79 81 5B 83 57").c_str());
+    page.SetDefaultPage(true);
+    page.SetTransientFlag(true);
+    NameLayer(page, "A");
+    NameLayer(page, "B");
+    SetData(page, PageData{{1, 2, 3, 4}});
+    const ql::Extent size{640, 480};
+    page.SetSize(&size);
+    EXPECT_EQ(Record(page), Hex("06 00 00 00  83 79 81 5B 83 57  01  02 00 00 00  01 02 03 04"
+                                "  80 02 00 00  E0 01 00 00"));
+}
+
+TEST(PageRecord, RoundTripKeepsEverythingSaved)
+{
+    const Bytes record = Hex("03 00 00 00 61 62 63  01  05 00 00 00  09 08 07 06  00 01 00 00  FF FF FF FF");
+    TestPage page;
+    ByteReader reader(record);
+    ASSERT_TRUE(page.Read(&reader, 100));
+    EXPECT_EQ(reader.Remaining(), 0u);
+    EXPECT_STREQ(page.GetName(), "abc");
+    EXPECT_TRUE(page.IsDefaultPage());
+    EXPECT_FALSE(page.GetTransientFlag());
+    ql::Extent size{};
+    EXPECT_EQ(*page.GetSize(&size), (ql::Extent{256, -1}));
+    PageProperty property;
+    ASSERT_EQ(page.GetProperty(&property), &property);
+    EXPECT_EQ(Bytes(property.data.bytes, property.data.bytes + 4), Hex("09 08 07 06"));
+    EXPECT_EQ(Record(page), record);
+}
+
+TEST(PageRecord, LongestNameRoundTrips)
+{
+    TestPage page;
+    const std::string name(ql::kPageNameLimit, 'n');
+    page.SetName(name.c_str());
+    TestPage copy;
+    ByteReader reader(Record(page));
+    ASSERT_TRUE(copy.Read(&reader, 100));
+    EXPECT_EQ(copy.GetName(), name);
+}
+
+struct RejectedRecord {
+    const char* what;
+    const char* hex;
+};
+
+class PageRejectedRecord : public testing::TestWithParam<RejectedRecord> {};
+
+// A rejected record changes nothing and its name is never allocated.
+TEST_P(PageRejectedRecord, LeavesThePageAsItWas)
+{
+    TestPage page;
+    page.SetName("kept");
+    NameLayer(page, "A");
+    const Bytes before = Record(page);
+
+    ByteReader reader(Hex(GetParam().hex));
+    EXPECT_FALSE(page.Read(&reader, 100));
+    EXPECT_EQ(Record(page), before);
+    EXPECT_LE(reader.largestRead, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PageRejectedRecord,
+    testing::Values(RejectedRecord{"name of 1024 bytes", "00 04 00 00  61 61 61 61"},
+                    RejectedRecord{"name length of minus one", "FF FF FF FF  61"},
+                    RejectedRecord{"name length with the top bit", "00 00 00 80  61"},
+                    RejectedRecord{"empty stream", ""},
+                    RejectedRecord{"ends inside the name length", "03 00"}),
+    [](const testing::TestParamInfo<RejectedRecord>& info) {
+        std::string name = info.param.what;
+        for (char& c : name)
+            if (c == ' ')
+                c = '_';
+        return name;
+    });
+
+TEST(PageNames, LongNameIsCutWholeCharactersFirst)
+{
+    TestPage page;
+    page.SetName(std::string(1100, 'a').c_str());
+    EXPECT_EQ(std::string(page.GetName()), std::string(ql::kPageNameLimit, 'a'));
+
+    // The two-byte character that would end at byte 1024 is left out whole.
+    const std::string split = std::string(ql::kPageNameLimit - 1, 'a') + Text("83 79") + "b";
+    page.SetName(split.c_str());
+    EXPECT_EQ(std::string(page.GetName()), std::string(ql::kPageNameLimit - 1, 'a'));
+}
+
+TEST(PageNames, EachBaseNameIsNumberedSeparately)
+{
+    TestPage page;
+    EXPECT_EQ(NameLayer(page, kGroup), kGroup + "1");
+    EXPECT_EQ(NameLayer(page, kRGBImage), kRGBImage + "1");
+    EXPECT_EQ(NameLayer(page, kGroup), kGroup + "2");
+    EXPECT_EQ(Record(page), Hex("00 00 00 00  00  03 00 00 00  00 00 00 00  00 00 00 00 00 00 00 00"));
+}
+
+TEST(PageNames, NumbersStartAgainAfterReading)
+{
+    TestPage page;
+    NameLayer(page, kGroup);
+    NameLayer(page, kGroup);
+    NameLayer(page, kRGBImage);
+
+    TestPage reloaded;
+    ByteReader reader(Record(page));
+    ASSERT_TRUE(reloaded.Read(&reader, 100));
+    EXPECT_EQ(NameLayer(reloaded, kGroup), kGroup + "1");
+    EXPECT_EQ(Record(reloaded), Hex("00 00 00 00  00  04 00 00 00  00 00 00 00  00 00 00 00 00 00 00 00"));
+}
+
+TEST(PageLayers, NewLayersGetThePageSize)
+{
+    TestPage page;
+    const ql::Extent size{800, 600};
+    page.SetSize(&size);
+    using Init = void (*)(ql::IPage&, ql::LayerInfo*);
+    const Init inits[] = {
+        [](ql::IPage& p, ql::LayerInfo* info) { p.InitModelProperty(nullptr, nullptr, info); },
+        [](ql::IPage& p, ql::LayerInfo* info) { p.InitViewProperty(nullptr, nullptr, info); },
+        [](ql::IPage& p, ql::LayerInfo* info) { p.InitMaskProperty(nullptr, nullptr, info); },
+    };
+    for (Init init : inits) {
+        ql::LayerInfo info{"layer", {32, 16}};
+        init(page, &info);
+        EXPECT_EQ(info.size, size);
+        EXPECT_STREQ(info.name, "layer");
+    }
+}
+
+TEST(PageProperty, ExchangesOnlyItsOwnDataType)
+{
+    TestPage page;
+    SetData(page, PageData{{1, 2, 3, 4}});
+
+    OtherProperty other;
+    other.data = OtherData{{9, 9, 9, 9}};
+    EXPECT_EQ(page.GetProperty(&other), nullptr);
+    EXPECT_EQ(other.data.bytes[0], 9);
+    page.SetProperty(&other);
+
+    ql::IPageProperty* created = page.CreateProperty();
+    ASSERT_NE(dynamic_cast<PageProperty*>(created), nullptr);
+    EXPECT_EQ(page.GetProperty(created), created);
+    EXPECT_EQ(Bytes(static_cast<PageProperty*>(created)->data.bytes, static_cast<PageProperty*>(created)->data.bytes + 4),
+              Hex("01 02 03 04"));
+    created->Destroy();
+}
+
+TEST(PageManager, MakesPagesOfItsKindAndOwnsNoneOfThem)
+{
+    auto* manager = new TestPageManager();
+    ql::IPage* page = manager->CreatePage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(manager->IsOwnKind(page));
+    EXPECT_STREQ(page->GetName(), "");
+    EXPECT_FALSE(page->IsDefaultPage());
+    EXPECT_EQ(page->GetLayers()->GetCount(), 0);
+    manager->GetPages()->Add(page);
+    manager->Destroy();
+
+    NamedLayer layer;
+    page->GetLayers()->Add(&layer);
+    page->Destroy();
+    layer.SetName("still here");
+    EXPECT_EQ(layer.name, "still here");
+}
+
+}  // namespace
