@@ -1,0 +1,85 @@
+#include "MaskBitmap.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace matrix {
+
+namespace {
+
+// |value|, or -1 for the one value whose magnitude does not fit.
+int64_t Magnitude(int value) { return value == INT32_MIN ? -1 : std::abs(value); }
+
+}  // namespace
+
+int64_t MaskBitmap::BytesFor(int64_t columns, int64_t rowCount)
+{
+    if (columns < 0 || rowCount < 0 || StrideFor(columns) > kMaxBytes || rowCount > INT32_MAX)
+        return -1;
+    const int64_t bytes = StrideFor(columns) * rowCount;
+    return bytes > kMaxBytes ? -1 : bytes;
+}
+
+bool MaskBitmap::Resize(int newWidth, int newHeight)
+{
+    const int64_t columns = Magnitude(newWidth);
+    const int64_t rowCount = Magnitude(newHeight);
+    if (columns == width && rowCount == height)
+        return true;
+    const int64_t bytes = BytesFor(columns, rowCount);
+    if (bytes < 0)
+        return false;
+    std::vector<uint8_t> fresh;
+    try {
+        fresh.resize(static_cast<size_t>(bytes));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return Adopt(static_cast<int>(columns), static_cast<int>(rowCount), std::move(fresh));
+}
+
+bool MaskBitmap::Adopt(int newWidth, int newHeight, std::vector<uint8_t>&& bytes)
+{
+    const int64_t expected = BytesFor(newWidth, newHeight);
+    if (expected < 0 || static_cast<int64_t>(bytes.size()) != expected)
+        return false;
+    Take(newWidth, newHeight, bytes);
+    return true;
+}
+
+bool MaskBitmap::CopyFrom(const MaskBitmap& other)
+{
+    if (&other == this)
+        return true;
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = other.data;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return Adopt(other.width, other.height, std::move(bytes));
+}
+
+void MaskBitmap::Clear()
+{
+    std::vector<uint8_t> none;
+    Take(0, 0, none);
+}
+
+void MaskBitmap::Fill(uint8_t value)
+{
+    if (!data.empty())
+        std::memset(data.data(), value, data.size());
+}
+
+void MaskBitmap::Take(int newWidth, int newHeight, std::vector<uint8_t>& bytes)
+{
+    data.swap(bytes);
+    width = newWidth;
+    height = newHeight;
+    stride = static_cast<int32_t>(StrideFor(newWidth));
+    byteSize = static_cast<uint32_t>(data.size());
+}
+
+}  // namespace matrix

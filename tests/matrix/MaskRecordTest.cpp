@@ -1,0 +1,115 @@
+#include "MatrixTestSupport.h"
+
+namespace matrix_test {
+namespace {
+
+using matrix::MatrixMask;
+
+// A 5 x 2 mask: rows of 8 bytes (5 rounded up to whole words), padding
+// included.
+const char* const kFiveByTwo =
+    "05000000 02000000"
+    "FF000000 00000000"
+    "00000000 80000000";
+
+TEST(MaskRecord, FiveByTwoIsTwentyFourBytes)
+{
+    MatrixMask mask;
+    Fit(mask, 5, 2);
+    mask.SetValue(0xFF, {0, 0});
+    mask.SetValue(0x80, {4, 1});
+    VectorWriter writer;
+    int version = 0;
+    EXPECT_TRUE(mask.Write(&writer, &version));
+    EXPECT_EQ(version, 100);
+    EXPECT_EQ(writer.bytes, Hex(kFiveByTwo));
+}
+
+TEST(MaskRecord, ReadRestoresSizeAndBytesButNotTheFlag)
+{
+    VectorReader reader(Hex(kFiveByTwo));
+    MatrixMask mask;
+    EXPECT_TRUE(mask.Read(&reader, 7));
+    const matrix::MaskBitmap& bitmap = *mask.GetBitmap();
+    EXPECT_EQ(bitmap.Width(), 5);
+    EXPECT_EQ(bitmap.Height(), 2);
+    EXPECT_EQ(bitmap.Stride(), 8);
+    EXPECT_EQ(bitmap.ByteSize(), 16u);
+    EXPECT_EQ(bitmap.Row(0)[0], 0xFF);
+    EXPECT_EQ(bitmap.Row(1)[4], 0x80);
+    EXPECT_EQ(reader.requested, 24u);
+    EXPECT_FALSE(mask.HasSelection());
+    EXPECT_EQ(BoundsOf(mask), (ql::Rect{0, 0, 0, 0}));
+    mask.RecalcBounds({0, 0, 5, 2});
+    EXPECT_EQ(BoundsOf(mask), (ql::Rect{0, 0, 5, 2}));
+}
+
+TEST(MaskRecord, EmptyMaskIsItsSizeAlone)
+{
+    MatrixMask mask;
+    VectorWriter writer;
+    int version = 0;
+    mask.Write(&writer, &version);
+    EXPECT_EQ(writer.bytes, Hex("00000000 00000000"));
+}
+
+struct HostileSize {
+    const char* name;
+    const char* header;
+};
+
+void PrintTo(const HostileSize& c, std::ostream* out) { *out << c.name; }
+
+
+class HostileMaskRecord : public ::testing::TestWithParam<HostileSize> {};
+
+// The stored size is refused before any data is read or memory taken; the
+// mask that had content is left empty and consistent.
+TEST_P(HostileMaskRecord, IsRefusedAndLeavesTheMaskEmpty)
+{
+    MatrixMask mask;
+    Fit(mask, 3, 3);
+    mask.FillRect(255, {0, 0, 3, 3});
+    VectorReader reader(Hex(GetParam().header));
+    EXPECT_FALSE(mask.Read(&reader, 100)) << GetParam().name;
+    EXPECT_EQ(reader.requested, 8u);
+    EXPECT_EQ(mask.GetBitmap()->Width(), 0);
+    EXPECT_EQ(mask.GetBitmap()->Height(), 0);
+    EXPECT_EQ(mask.GetBitmap()->ByteSize(), 0u);
+    EXPECT_FALSE(mask.HasSelection());
+    EXPECT_EQ(BoundsOf(mask), (ql::Rect{0, 0, 0, 0}));
+    mask.FillRect(255, {0, 0, 3, 3});
+    mask.FloodFill(255, nullptr, {0, 0}, 1);
+    EXPECT_FALSE(mask.HasSelection());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HostileMaskRecord,
+                         ::testing::Values(HostileSize{"negative width", "FFFFFFFF 02000000"},
+                                           HostileSize{"negative height", "05000000 FBFFFFFF"},
+                                           HostileSize{"smallest int width", "00000080 01000000"},
+                                           HostileSize{"product past 32 bits", "00000100 00000100"},
+                                           HostileSize{"largest width and height", "FFFFFF7F FFFFFF7F"},
+                                           HostileSize{"row wider than any bitmap", "FFFFFF7F 00000000"},
+                                           HostileSize{"just past the largest bitmap", "00400000 01400000"}));
+
+TEST(MaskRecord, LargestBitmapSizeIsAccepted)
+{
+    EXPECT_EQ(matrix::MaskBitmap::BytesFor(16384, 16384), int64_t{1} << 28);
+    EXPECT_EQ(matrix::MaskBitmap::BytesFor(16384, 16385), -1);
+    EXPECT_EQ(matrix::MaskBitmap::BytesFor(16381, 16384), int64_t{1} << 28);
+}
+
+TEST(MaskRecord, ZeroRowsOfAnyWidthHoldNoBytes)
+{
+    VectorReader reader(Hex("E8030000 00000000"));
+    MatrixMask mask;
+    EXPECT_TRUE(mask.Read(&reader, 100));
+    EXPECT_EQ(mask.GetBitmap()->Width(), 1000);
+    EXPECT_EQ(mask.GetBitmap()->ByteSize(), 0u);
+    mask.InvertSelection(nullptr);
+    mask.FillRow(255, 0);
+    EXPECT_FALSE(mask.HasSelection());
+}
+
+}  // namespace
+}  // namespace matrix_test

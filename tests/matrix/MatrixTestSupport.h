@@ -1,0 +1,307 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "MatrixCell.h"
+#include "MatrixMask.h"
+#include "MatrixModel.h"
+#include "MatrixView.h"
+#include "ql/Stream.h"
+
+namespace matrix_test {
+
+// A cell holding one byte; 0 is the empty cell. Compare is the difference
+// of the two bytes.
+class ByteCell : public matrix::IMatrixCell {
+public:
+    uint8_t value = 0;
+
+    void Destroy() override { delete this; }
+    void Notify(ql::NotifyType, ql::IObject*, ql::IObject*) override {}
+    ql::ICell* NewInstance() override { return new ByteCell(); }
+    void CopyFrom(ql::ICell* other) override { value = static_cast<ByteCell*>(other)->value; }
+    int Compare(ql::ICell* other) override { return value - static_cast<ByteCell*>(other)->value; }
+    void SetMirror(bool) override {}
+    void SetFlip(bool) override {}
+    void SetRotation(int) override {}
+    bool IsMirrored() override { return false; }
+    bool IsFlipped() override { return false; }
+    int GetRotation() override { return 0; }
+};
+
+// A grid of byte cells that stores with the tip palette's rule: opacity 0
+// empties a cell when the coverage is 0 and leaves it otherwise; any other
+// opacity stores non-empty values. Kind only tells two model classes apart.
+template <int Kind>
+class ByteGridModel : public matrix::IMatrixModel {
+public:
+    std::vector<uint8_t> cells;
+    ql::Point size{0, 0};
+    ql::Extent cellSize{1, 1};
+    int resizes = 0;
+
+    void Destroy() override { delete this; }
+    void Notify(ql::NotifyType, ql::IObject*, ql::IObject*) override {}
+    bool IsSameKind(ql::IModel* other) override { return dynamic_cast<ByteGridModel*>(other) != nullptr; }
+    ql::IModel* NewInstance() override
+    {
+        auto* made = new ByteGridModel();
+        made->cellSize = cellSize;
+        return made;
+    }
+    void CopyFrom(ql::IModel* source) override
+    {
+        auto* other = static_cast<ByteGridModel*>(source);
+        cells = other->cells;
+        size = other->size;
+    }
+    ql::IModelProperty* CreateProperty() override { return nullptr; }
+    void GetProperty(ql::IModelProperty*) override {}
+    void SetProperty(ql::IModelProperty*) override {}
+    bool Write(ql::IWriter*, int*) override { return true; }
+    bool Read(ql::IReader*, int) override { return true; }
+    ql::ICell* CreateCell() override { return new ByteCell(); }
+    ql::IAddress* CreateAddress() override { return new matrix::TMatrixAddress(); }
+    void GetCell(ql::IAddress* at, ql::ICell* out) override { static_cast<ByteCell*>(out)->value = Cell(Where(at)); }
+    void SetCell(ql::IAddress* at, ql::ICell* value, int coverage, int opacity) override
+    {
+        const uint8_t stored = static_cast<ByteCell*>(value)->value;
+        uint8_t& cell = Cell(Where(at));
+        if (opacity == 0) {
+            if (coverage == 0)
+                cell = 0;
+        } else if (stored != 0) {
+            cell = stored;
+        }
+    }
+    void GetExtent(ql::Extent* out) override { *out = ql::Extent{size.x, size.y}; }
+    void SetExtent(const ql::Extent* extent) override { SetGridSize(ql::Point{extent->width, extent->height}); }
+    void Render(ql::Image32*) override {}
+    void GetGridSize(ql::Point* out) override { *out = size; }
+    void SetGridSize(const ql::Point& newSize) override
+    {
+        const ql::Point magnitude{std::abs(newSize.x), std::abs(newSize.y)};
+        if (magnitude == size)
+            return;
+        ++resizes;
+        size = magnitude;
+        cells.assign(static_cast<size_t>(size.x) * size.y, 0);
+    }
+
+    uint8_t& Cell(const ql::Point& at)
+    {
+        if (at.x < 0 || at.y < 0 || at.x >= size.x || at.y >= size.y) {
+            ADD_FAILURE() << "cell (" << at.x << ", " << at.y << ") outside the grid";
+            return cells.at(0);
+        }
+        return cells[static_cast<size_t>(at.y) * size.x + at.x];
+    }
+
+    // Rows of digits and letters, one character per cell: '.' is 0, '1' to
+    // '9' and 'a' to 'z' their values.
+    void Load(const std::vector<std::string>& rows)
+    {
+        SetGridSize(ql::Point{static_cast<int>(rows.at(0).size()), static_cast<int>(rows.size())});
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x)
+                Cell(ql::Point{x, y}) = Decode(rows[y][x]);
+    }
+
+    std::vector<std::string> Rows()
+    {
+        std::vector<std::string> rows;
+        for (int y = 0; y < size.y; ++y) {
+            std::string row;
+            for (int x = 0; x < size.x; ++x)
+                row += Encode(Cell(ql::Point{x, y}));
+            rows.push_back(row);
+        }
+        return rows;
+    }
+
+private:
+    static ql::Point Where(ql::IAddress* at)
+    {
+        ql::Point where{0, 0};
+        static_cast<matrix::IMatrixAddress*>(at)->GetLocation(&where);
+        return where;
+    }
+    static uint8_t Decode(char c)
+    {
+        if (c == '.')
+            return 0;
+        return static_cast<uint8_t>(c <= '9' ? c - '0' : c - 'a' + 10);
+    }
+    static char Encode(uint8_t v)
+    {
+        if (v == 0)
+            return '.';
+        return static_cast<char>(v < 10 ? '0' + v : 'a' + v - 10);
+    }
+};
+
+using TipLikeModel = ByteGridModel<0>;
+using OtherKindModel = ByteGridModel<1>;
+
+// A view whose cells are as many pixels as the model's cellSize says.
+class CellSizeView : public matrix::IMatrixView {
+public:
+    void Destroy() override { delete this; }
+    void Notify(ql::NotifyType, ql::IObject*, ql::IObject*) override {}
+    bool IsSameKind(ql::IView* other) override { return dynamic_cast<CellSizeView*>(other) != nullptr; }
+    ql::IView* NewInstance() override { return new CellSizeView(); }
+    void CopyFrom(ql::IView*) override {}
+    ql::IViewProperty* CreateProperty() override { return nullptr; }
+    void GetProperty(ql::IViewProperty*) override {}
+    void SetProperty(ql::IViewProperty*) override {}
+    void GetDrawExtent(ql::IModel*, ql::Extent*) override {}
+    void GetChildrenExtent(ql::IList*, ql::Extent*) override {}
+    void Reserved11(ql::IObject*) override {}
+    void AdjustDrawRect(ql::Rect*) override {}
+    void Draw(ql::DrawSurface*, const ql::Rect*, ql::IModel*, const ql::Rect*, int) override {}
+    void DrawSelection(ql::DrawSurface*, const ql::Rect*, ql::IModel*, ql::IMask*, const ql::Rect*, uint32_t) override {}
+    void FillSelection(ql::DrawSurface*, const ql::Rect*, ql::IModel*, ql::IMask*, const ql::Rect*, uint32_t) override {}
+    void DrawChildren(ql::DrawSurface*, const ql::Rect*, ql::IList*, const ql::Rect*, int) override {}
+    void ClearUpdateRect() override {}
+    void AddUpdateRect(const ql::Rect*) override {}
+    ql::Rect* GetUpdateRect(ql::Rect* out) override { return out; }
+    void PointToCell(matrix::IMatrixModel* model, ql::Point* outCell, const ql::Point& pixel) override
+    {
+        *outCell = matrix::PixelToCell(pixel, SizeOf(model));
+    }
+    void CellToPoint(matrix::IMatrixModel* model, ql::Point* outPixel, const ql::Point& cell) override
+    {
+        *outPixel = matrix::CellToPixel(cell, SizeOf(model));
+    }
+
+private:
+    static ql::Extent SizeOf(matrix::IMatrixModel* model)
+    {
+        if (auto* tips = dynamic_cast<TipLikeModel*>(model))
+            return tips->cellSize;
+        return ql::Extent{1, 1};
+    }
+};
+
+// The mask as rows of '#' (non-zero) and '.' (zero).
+inline std::vector<std::string> Picture(matrix::MatrixMask& mask)
+{
+    const matrix::MaskBitmap& bitmap = *mask.GetBitmap();
+    std::vector<std::string> rows;
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        std::string row;
+        for (int x = 0; x < bitmap.Width(); ++x)
+            row += bitmap.Row(y)[x] ? '#' : '.';
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// A mask of the given size, fitted through a model as the layer does it.
+inline void Fit(matrix::MatrixMask& mask, int columns, int rows)
+{
+    TipLikeModel model;
+    model.SetGridSize(ql::Point{columns, rows});
+    mask.FitToModel(&model);
+}
+
+inline ql::Rect BoundsOf(matrix::MatrixMask& mask)
+{
+    ql::Rect bounds{-1, -1, -1, -1};
+    return *mask.GetBounds(&bounds);
+}
+
+// Bytes written out by hand as hexadecimal pairs; blanks are ignored.
+inline std::vector<uint8_t> Hex(const std::string& text)
+{
+    std::vector<uint8_t> bytes;
+    for (size_t at = 0; at < text.size();) {
+        if (text[at] == ' ' || text[at] == '\n') {
+            ++at;
+            continue;
+        }
+        bytes.push_back(static_cast<uint8_t>(std::stoul(text.substr(at, 2), nullptr, 16)));
+        at += 2;
+    }
+    return bytes;
+}
+
+// Collects what a record writes; a mask record uses raw bytes only.
+class VectorWriter : public ql::IWriter {
+public:
+    std::vector<uint8_t> bytes;
+
+    void Destroy() override {}
+    void Notify(ql::NotifyType, ql::IObject*, ql::IObject*) override {}
+    void SetObjectTable(ql::IList*) override { ADD_FAILURE(); }
+    void BeginBlock(const void*, int) override { ADD_FAILURE(); }
+    void WriteBytes(const void* data, int size) override
+    {
+        const auto* begin = static_cast<const uint8_t*>(data);
+        bytes.insert(bytes.end(), begin, begin + size);
+    }
+    void WriteObject(ql::IObject*) override { ADD_FAILURE(); }
+    void WriteBool(bool) override { ADD_FAILURE(); }
+    void WriteChar(char) override { ADD_FAILURE(); }
+    void WriteUChar(unsigned char) override { ADD_FAILURE(); }
+    void WriteShort(int16_t) override { ADD_FAILURE(); }
+    void WriteUShort(uint16_t) override { ADD_FAILURE(); }
+    void WriteInt(int32_t) override { ADD_FAILURE(); }
+    void WriteUInt(uint32_t) override { ADD_FAILURE(); }
+    void WriteLong(int32_t) override { ADD_FAILURE(); }
+    void WriteULong(uint32_t) override { ADD_FAILURE(); }
+    int GetSize() override { return static_cast<int>(bytes.size()); }
+    int CopyTo(void* destination) override
+    {
+        std::memcpy(destination, bytes.data(), bytes.size());
+        return GetSize();
+    }
+};
+
+// Reads a byte vector; past the end it yields zero bytes, as the standard
+// reader does. It counts the bytes asked for, so a test can tell a record
+// refused up front from one that read on.
+class VectorReader : public ql::IReader {
+public:
+    explicit VectorReader(std::vector<uint8_t> data) : bytes(std::move(data)) {}
+
+    size_t requested = 0;
+    size_t cursor = 0;
+
+    void Destroy() override {}
+    void Notify(ql::NotifyType, ql::IObject*, ql::IObject*) override {}
+    void SetSize(int) override {}
+    void CopyFrom(const void*) override {}
+    void Rewind() override { cursor = 0; }
+    void SetObjectTable(ql::IList*) override {}
+    void NextBlock(void*, int) override { ADD_FAILURE(); }
+    void ReadBytes(void* data, int size) override
+    {
+        ASSERT_GE(size, 0);
+        requested += static_cast<size_t>(size);
+        auto* out = static_cast<uint8_t*>(data);
+        for (int i = 0; i < size; ++i, ++cursor)
+            out[i] = cursor < bytes.size() ? bytes[cursor] : 0;
+    }
+    void ReadObject(ql::IObject**) override { ADD_FAILURE(); }
+    void ReadBool(bool*) override { ADD_FAILURE(); }
+    void ReadChar(char*) override { ADD_FAILURE(); }
+    void ReadUChar(unsigned char*) override { ADD_FAILURE(); }
+    void ReadShort(int16_t*) override { ADD_FAILURE(); }
+    void ReadUShort(uint16_t*) override { ADD_FAILURE(); }
+    void ReadInt(int32_t*) override { ADD_FAILURE(); }
+    void ReadUInt(uint32_t*) override { ADD_FAILURE(); }
+    void ReadLong(int32_t*) override { ADD_FAILURE(); }
+    void ReadULong(uint32_t*) override { ADD_FAILURE(); }
+
+private:
+    std::vector<uint8_t> bytes;
+};
+
+}  // namespace matrix_test
