@@ -1,0 +1,209 @@
+#include "BasicGroupLayer.h"
+
+#include <algorithm>
+#include <new>
+
+#include "LayerIcon.h"
+#include "LayerModule.h"
+#include "Rects.h"
+
+namespace group {
+
+namespace {
+
+constexpr int kIconResource = 102;
+constexpr int64_t kOne = 65536;
+
+ql::ILayer* AsLayer(ql::IObject* object)
+{
+    return static_cast<ql::ILayer*>(object);
+}
+
+// The size a child covers: a group is measured by its own children.
+ql::Extent ChildExtent(ql::ILayer* child)
+{
+    ql::Extent extent{0, 0};
+    if (child->HasChildren())
+        child->GetView()->GetChildrenExtent(child->GetChildren(), &extent);
+    else
+        child->GetView()->GetDrawExtent(child->GetModel(), &extent);
+    return extent;
+}
+
+int Scale(int64_t value, int64_t factor)
+{
+    return static_cast<int>((value * factor) >> 16);
+}
+
+int ScaleUp(int64_t value, int64_t factor)
+{
+    return static_cast<int>((value * factor + kOne - 1) >> 16);
+}
+
+// Half and half with pure blue.
+void BlendBlue(uint8_t* pixel)
+{
+    pixel[0] = static_cast<uint8_t>((pixel[0] >> 1) + (255 >> 1));
+    pixel[1] = static_cast<uint8_t>(pixel[1] >> 1);
+    pixel[2] = static_cast<uint8_t>(pixel[2] >> 1);
+}
+
+void BlendRow(ql::DrawSurface& surface, int row, int from, int to)
+{
+    if (row < 0 || row >= surface.height)
+        return;
+    for (int x = std::max(from, 0); x <= std::min(to, surface.width - 1); ++x)
+        BlendBlue(surface.rows[row] + x * 3);
+}
+
+void BlendColumn(ql::DrawSurface& surface, int column, int from, int to)
+{
+    if (column < 0 || column >= surface.width)
+        return;
+    for (int y = std::max(from, 0); y <= std::min(to, surface.height - 1); ++y)
+        BlendBlue(surface.rows[y] + column * 3);
+}
+
+}  // namespace
+
+ql::ILayer* BasicGroupLayer::NewInstance()
+{
+    return new (std::nothrow) BasicGroupLayer();
+}
+
+void BasicGroupLayer::CopyContentFrom(ql::ILayer* source)
+{
+    GetModel()->CopyFrom(source->GetModel());
+    GetView()->CopyFrom(source->GetView());
+    GetMask()->CopyFrom(source->GetMask());
+}
+
+ql::IModel* BasicGroupModel::NewInstance()
+{
+    return new (std::nothrow) BasicGroupModel();
+}
+
+ql::IModelProperty* BasicGroupModel::CreateProperty()
+{
+    return new (std::nothrow) ql::TProperty<ql::IModelProperty, BasicGroupModelData>();
+}
+
+bool BasicGroupModel::Write(ql::IWriter*, int* version)
+{
+    *version = 100;
+    return true;
+}
+
+ql::IView* BasicGroupView::NewInstance()
+{
+    return new (std::nothrow) BasicGroupView();
+}
+
+ql::IViewProperty* BasicGroupView::CreateProperty()
+{
+    return new (std::nothrow) ql::TProperty<ql::IViewProperty, BasicGroupViewData>();
+}
+
+// Every child counts, visible or not, and the area always reaches (0, 0).
+void BasicGroupView::GetChildrenExtent(ql::IList* children, ql::Extent* out)
+{
+    ql::Rect area = ql::kEmptyRect;
+    ql::ForEach(children, [&](ql::IObject* object) {
+        ql::ILayer* child = AsLayer(object);
+        ql::Point at{0, 0};
+        child->GetPosition(&at);
+        const ql::Extent size = ChildExtent(child);
+        area = ql::UniteRects(area, ql::Rect{at.x, at.y, at.x + size.width, at.y + size.height});
+    });
+    *out = ql::Extent{area.right - area.left, area.bottom - area.top};
+}
+
+void BasicGroupView::DrawChildren(ql::DrawSurface* surface, const ql::Rect* destination, ql::IList* children,
+                                  const ql::Rect* source, int opacity)
+{
+    const int64_t sourceWidth = static_cast<int64_t>(source->right) - source->left;
+    const int64_t sourceHeight = static_cast<int64_t>(source->bottom) - source->top;
+    if (sourceWidth == 0 || sourceHeight == 0)
+        return;
+    const int64_t sx = (static_cast<int64_t>(destination->right) - destination->left) * kOne / sourceWidth;
+    const int64_t sy = (static_cast<int64_t>(destination->bottom) - destination->top) * kOne / sourceHeight;
+    ql::ForEach(children, [&](ql::IObject* object) {
+        ql::ILayer* child = AsLayer(object);
+        if (!child->IsVisible())
+            return;
+        ql::Point position{0, 0};
+        ql::Point origin{0, 0};
+        child->GetPosition(&position);
+        child->GetOrigin(&origin);
+        const int offsetX = Scale(static_cast<int64_t>(position.x) - origin.x, sx);
+        const int offsetY = Scale(static_cast<int64_t>(position.y) - origin.y, sy);
+        const ql::Extent size = ChildExtent(child);
+        ql::Rect target{destination->left, destination->top, destination->left + ScaleUp(size.width, sx),
+                        destination->top + ScaleUp(size.height, sy)};
+        ql::IView* view = child->GetView();
+        view->AdjustDrawRect(&target);
+        const int childOpacity = static_cast<int>(static_cast<int64_t>(child->GetOpacity()) * opacity / 255);
+        const ql::Rect childSource{0, 0, size.width, size.height};
+        target = ql::Rect{target.left + offsetX, target.top + offsetY, target.right + offsetX,
+                          target.bottom + offsetY};
+        if (child->HasChildren())
+            view->DrawChildren(surface, &target, child->GetChildren(), &childSource, childOpacity);
+        view->Draw(surface, &target, child->GetModel(), &childSource, childOpacity);
+    });
+}
+
+// The thin half-transparent blue frame that marks a group inside a group.
+void BasicGroupView::Draw(ql::DrawSurface* surface, const ql::Rect* destination, ql::IModel*, const ql::Rect*, int)
+{
+    if (destination->right == destination->left || destination->bottom == destination->top)
+        return;
+    const ql::Rect frame = ql::NormalizeRect(*destination);
+    const int l = frame.left;
+    const int t = frame.top;
+    const int r = frame.right;
+    const int b = frame.bottom;
+    BlendRow(*surface, t, l, r - 2);
+    BlendColumn(*surface, r - 1, t, b - 2);
+    BlendRow(*surface, b - 1, l + 1, r - 1);
+    BlendColumn(*surface, l, t + 1, b - 1);
+}
+
+ql::IMask* BasicGroupMask::NewInstance()
+{
+    return new (std::nothrow) BasicGroupMask();
+}
+
+ql::IMaskProperty* BasicGroupMask::CreateProperty()
+{
+    return new (std::nothrow) ql::TProperty<ql::IMaskProperty, BasicGroupMaskData>();
+}
+
+bool BasicGroupMask::Write(ql::IWriter*, int* version)
+{
+    *version = 100;
+    return true;
+}
+
+const char* BasicGroupLayerManager::GetProductClassName()
+{
+    return "BasicGroupLayer";
+}
+
+const char* BasicGroupLayerManager::GetDisplayName()
+{
+    return "標準グループ";
+}
+
+const char* BasicGroupLayerManager::GetLayerClassName()
+{
+    return "BasicGroupLayer";
+}
+
+void BasicGroupLayerManager::DrawIcon(ql::IObject*, ql::DrawSurface* surface, const ql::Rect* destination)
+{
+    ql::DrawLayerIcon(kIconResource, surface, destination);
+}
+
+}  // namespace group
+
+QL_LAYER_MODULE(group::BasicGroupLayerManager)

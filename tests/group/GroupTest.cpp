@@ -1,0 +1,314 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Layer.h"
+#include "PixelBuffer.h"
+#include "qlpim/PlugInManager.h"
+
+namespace {
+
+// What a child's view was asked to draw.
+struct DrawCall {
+    std::string who;
+    ql::Rect destination;
+    ql::Rect source;
+    int opacity;
+};
+
+std::vector<DrawCall> calls;
+
+// A child with a picture of a fixed size whose view records its drawing.
+class ProbeModel : public ql::IModel {
+public:
+    explicit ProbeModel(ql::Extent size) : size(size) {}
+    void Destroy() override { delete this; }
+    void Notify(ql::NotifyType, ql::IObject*, ql::IObject*) override {}
+    bool IsSameKind(ql::IModel*) override { return false; }
+    ql::IModel* NewInstance() override { return nullptr; }
+    void CopyFrom(ql::IModel*) override {}
+    ql::IModelProperty* CreateProperty() override { return nullptr; }
+    void GetProperty(ql::IModelProperty*) override {}
+    void SetProperty(ql::IModelProperty*) override {}
+    bool Write(ql::IWriter*, int*) override { return true; }
+    bool Read(ql::IReader*, int) override { return true; }
+    ql::ICell* CreateCell() override { return nullptr; }
+    ql::IAddress* CreateAddress() override { return nullptr; }
+    void GetCell(ql::IAddress*, ql::ICell*) override {}
+    void SetCell(ql::IAddress*, ql::ICell*, int, int) override {}
+    void GetExtent(ql::Extent* out) override { *out = size; }
+    void SetExtent(const ql::Extent*) override {}
+    void Render(ql::Image32*) override {}
+    ql::Extent size;
+};
+
+class ProbeView : public ql::IView {
+public:
+    explicit ProbeView(std::string who) : who(std::move(who)) {}
+    void Destroy() override { delete this; }
+    void Notify(ql::NotifyType, ql::IObject*, ql::IObject*) override {}
+    bool IsSameKind(ql::IView*) override { return false; }
+    ql::IView* NewInstance() override { return nullptr; }
+    void CopyFrom(ql::IView*) override {}
+    ql::IViewProperty* CreateProperty() override { return nullptr; }
+    void GetProperty(ql::IViewProperty*) override {}
+    void SetProperty(ql::IViewProperty*) override {}
+    void GetDrawExtent(ql::IModel* model, ql::Extent* out) override { model->GetExtent(out); }
+    void GetChildrenExtent(ql::IList*, ql::Extent*) override {}
+    void Reserved11(ql::IObject*) override {}
+    void AdjustDrawRect(ql::Rect*) override {}
+    void Draw(ql::DrawSurface*, const ql::Rect* destination, ql::IModel*, const ql::Rect* source,
+              int opacity) override
+    {
+        calls.push_back({who, *destination, *source, opacity});
+    }
+    void DrawSelection(ql::DrawSurface*, const ql::Rect*, ql::IModel*, ql::IMask*, const ql::Rect*, uint32_t) override {}
+    void FillSelection(ql::DrawSurface*, const ql::Rect*, ql::IModel*, ql::IMask*, const ql::Rect*, uint32_t) override {}
+    void DrawChildren(ql::DrawSurface*, const ql::Rect*, ql::IList*, const ql::Rect*, int) override {}
+    void ClearUpdateRect() override {}
+    void AddUpdateRect(const ql::Rect*) override {}
+    ql::Rect* GetUpdateRect(ql::Rect* out) override { return out; }
+    std::string who;
+};
+
+class ProbeLayer : public ql::TLayer {
+public:
+    ProbeLayer(const std::string& who, ql::Point at, ql::Extent size, int opacity = 255)
+    {
+        SetModel(&model);
+        SetView(&view);
+        SetPosition(&at);
+        SetOpacity(opacity);
+        model.size = size;
+        view.who = who;
+    }
+    ql::ILayer* NewInstance() override { return nullptr; }
+    void CopyContentFrom(ql::ILayer*) override {}
+    void CropToSelection() override {}
+    void DeleteSelection() override {}
+    void Reserved32(ql::IObject*) override {}
+    void Reserved33(ql::IObject*, ql::IObject*) override {}
+    void Reserved34(ql::IObject*) override {}
+    void Reserved35() override {}
+    void Reserved36() override {}
+    ProbeModel model{{0, 0}};
+    ProbeView view{""};
+};
+
+bool operator==(const DrawCall& a, const DrawCall& b)
+{
+    return a.who == b.who && a.destination == b.destination && a.source == b.source && a.opacity == b.opacity;
+}
+
+std::ostream& operator<<(std::ostream& out, const DrawCall& call)
+{
+    auto rect = [&](const ql::Rect& r) {
+        out << "(" << r.left << "," << r.top << "," << r.right << "," << r.bottom << ")";
+    };
+    out << call.who << " ";
+    rect(call.destination);
+    out << " from ";
+    rect(call.source);
+    return out << " at " << call.opacity;
+}
+
+class GroupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        calls.clear();
+        groups = manager->FindLayerManagerByProductClassName("BasicGroupLayer");
+        ASSERT_NE(groups, nullptr);
+    }
+    void TearDown() override
+    {
+        for (ql::ILayer* group : made)
+            manager->DestroyLayer(group);
+        manager->Destroy();
+    }
+    ql::ILayer* NewGroup(const std::string& who = "group", ql::Point at = {0, 0}, bool visible = true)
+    {
+        ql::ILayer* group = manager->CreateLayer(groups);
+        made.push_back(group);
+        group->SetPosition(&at);
+        group->SetVisible(visible);
+        group->SetName(who.c_str());
+        return group;
+    }
+    void DrawChildren(ql::ILayer* group, ql::Rect destination, ql::Rect source, int opacity = 255,
+                      ql::DrawSurface* surface = nullptr)
+    {
+        group->GetView()->DrawChildren(surface, &destination, group->GetChildren(), &source, opacity);
+    }
+    ql::Extent ChildrenExtent(ql::ILayer* group)
+    {
+        ql::Extent extent{-1, -1};
+        group->GetView()->GetChildrenExtent(group->GetChildren(), &extent);
+        return extent;
+    }
+
+    qlpim::IPlugInManager* manager = QLCreatePlugInManager(PLUGIN_DIR, nullptr);
+    ql::ILayerManager* groups = nullptr;
+    std::vector<ql::ILayer*> made;
+};
+
+TEST_F(GroupTest, ChildrenAreScaledAndPlacedByTheirPositions)
+{
+    struct Case {
+        const char* name;
+        ql::Rect destination;
+        ql::Rect source;
+        ql::Point at;
+        ql::Extent size;
+        ql::Rect expected;
+    } cases[] = {
+        {"twice", {7, 9, 207, 209}, {0, 0, 100, 100}, {10, 5}, {30, 20}, {27, 19, 87, 59}},
+        {"a third", {0, 0, 100, 300}, {0, 0, 300, 300}, {10, 0}, {10, 10}, {3, 0, 7, 10}},
+        {"a third, left of the origin", {0, 0, 100, 300}, {0, 0, 300, 300}, {-10, 0}, {10, 10}, {-4, 0, 0, 10}},
+        {"source position ignored", {0, 0, 50, 50}, {40, 40, 90, 90}, {1, 2}, {3, 4}, {1, 2, 4, 6}},
+    };
+    for (const auto& c : cases) {
+        calls.clear();
+        ql::ILayer* group = NewGroup();
+        ProbeLayer child("child", c.at, c.size);
+        group->GetChildren()->Add(&child);
+        DrawChildren(group, c.destination, c.source);
+        group->GetChildren()->Clear();
+        EXPECT_EQ(calls, (std::vector<DrawCall>{{"child", c.expected, {0, 0, c.size.width, c.size.height}, 255}}))
+            << c.name;
+    }
+}
+
+TEST_F(GroupTest, OpacitiesMultiply)
+{
+    const struct {
+        int child;
+        int call;
+        int expected;
+    } cases[] = {{128, 128, 64}, {255, 255, 255}, {100, 200, 78}, {0, 255, 0}};
+    for (const auto& c : cases) {
+        calls.clear();
+        ql::ILayer* group = NewGroup();
+        ProbeLayer child("child", {0, 0}, {1, 1}, c.child);
+        group->GetChildren()->Add(&child);
+        DrawChildren(group, {0, 0, 1, 1}, {0, 0, 1, 1}, c.call);
+        group->GetChildren()->Clear();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].opacity, c.expected) << c.child << " x " << c.call;
+    }
+}
+
+TEST_F(GroupTest, EmptySourceDrawsNothing)
+{
+    ql::ILayer* group = NewGroup();
+    ProbeLayer child("child", {0, 0}, {5, 5});
+    group->GetChildren()->Add(&child);
+    DrawChildren(group, {0, 0, 10, 10}, {3, 3, 3, 10});
+    DrawChildren(group, {0, 0, 10, 10}, {0, 4, 10, 4});
+    group->GetChildren()->Clear();
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(GroupTest, NestedGroupsDrawTheirChildrenThenTheirFrameAndInvisibleOnesNothing)
+{
+    ql::TDrawSurfaceBuffer canvas;
+    ASSERT_TRUE(canvas.Allocate(8, 8));
+    ql::ILayer* top = NewGroup("top");
+    ql::ILayer* inner = NewGroup("inner", {2, 1});
+    ql::ILayer* hidden = NewGroup("hidden", {0, 0}, false);
+    ProbeLayer first("first", {0, 0}, {2, 2});
+    ProbeLayer second("second", {1, 1}, {3, 3});
+    ProbeLayer unseen("unseen", {0, 0}, {4, 4});
+    inner->GetChildren()->Add(&first);
+    inner->GetChildren()->Add(&second);
+    hidden->GetChildren()->Add(&unseen);
+    top->GetChildren()->Add(inner);
+    top->GetChildren()->Add(hidden);
+
+    DrawChildren(top, {0, 0, 8, 8}, {0, 0, 8, 8}, 255, canvas.Get());
+    EXPECT_EQ(calls, (std::vector<DrawCall>{{"first", {2, 1, 4, 3}, {0, 0, 2, 2}, 255},
+                                            {"second", {3, 2, 6, 5}, {0, 0, 3, 3}, 255}}));
+    // The inner group's frame covers (2, 1) .. (5, 4): its children's extent is 4 x 4.
+    EXPECT_EQ(canvas.Get()->rows[1][2 * 3], 127) << "frame drawn";
+    EXPECT_EQ(canvas.Get()->rows[0][0], 0) << "the top group's own frame is its caller's to draw";
+
+    EXPECT_EQ(ChildrenExtent(top), (ql::Extent{6, 5})) << "an invisible child still counts";
+    top->GetChildren()->Clear();
+    inner->GetChildren()->Clear();
+    hidden->GetChildren()->Clear();
+}
+
+TEST_F(GroupTest, ChildrenExtentAlwaysReachesTheOrigin)
+{
+    const struct {
+        ql::Point at;
+        ql::Extent size;
+        ql::Extent expected;
+    } cases[] = {{{5, 5}, {10, 10}, {15, 15}}, {{-10, -10}, {20, 20}, {20, 20}}, {{-10, 3}, {4, 4}, {10, 7}}};
+    EXPECT_EQ(ChildrenExtent(NewGroup()), (ql::Extent{0, 0}));
+    for (const auto& c : cases) {
+        ql::ILayer* group = NewGroup();
+        ProbeLayer child("child", c.at, c.size);
+        group->GetChildren()->Add(&child);
+        EXPECT_EQ(ChildrenExtent(group), c.expected) << c.at.x << "," << c.at.y;
+        group->GetChildren()->Clear();
+    }
+}
+
+// The frame blends each border pixel once with blue; 'o' marks a blended pixel.
+TEST_F(GroupTest, FrameBlendsTheBorderOnceAndIsClippedToTheSurface)
+{
+    const struct {
+        const char* name;
+        ql::Rect frame;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"1 x 1", {1, 1, 2, 2}, {"....", "....", "....", "...."}},
+        {"2 x 2", {1, 1, 3, 3}, {"....", ".oo.", ".oo.", "...."}},
+        {"4 x 3", {0, 1, 4, 4}, {"....", "oooo", "o..o", "oooo"}},
+        {"reversed", {4, 4, 0, 1}, {"....", "oooo", "o..o", "oooo"}},
+        {"clipped", {-1, 2, 3, 6}, {"....", "....", "ooo.", "..o."}},
+        {"empty", {2, 2, 2, 4}, {"....", "....", "....", "...."}},
+    };
+    for (const auto& c : cases) {
+        ql::TDrawSurfaceBuffer canvas;
+        ASSERT_TRUE(canvas.Allocate(4, 4));
+        ql::DrawSurface* surface = canvas.Get();
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) {
+                surface->rows[y][x * 3] = 0;
+                surface->rows[y][x * 3 + 1] = 200;
+                surface->rows[y][x * 3 + 2] = 100;
+            }
+        NewGroup()->GetView()->Draw(surface, &c.frame, nullptr, nullptr, 255);
+        std::vector<std::string> seen;
+        for (int y = 0; y < 4; ++y) {
+            std::string row;
+            for (int x = 0; x < 4; ++x) {
+                const uint8_t* pixel = surface->rows[y] + x * 3;
+                const bool blended = pixel[0] == 127 && pixel[1] == 100 && pixel[2] == 50;
+                const bool untouched = pixel[0] == 0 && pixel[1] == 200 && pixel[2] == 100;
+                row += blended ? 'o' : untouched ? '.' : '?';
+            }
+            seen.push_back(row);
+        }
+        EXPECT_EQ(seen, c.expected) << c.name;
+    }
+}
+
+TEST_F(GroupTest, GroupPartsSaveNothingOfTheirOwn)
+{
+    ql::ILayer* group = NewGroup();
+    int version = 0;
+    EXPECT_TRUE(group->GetModel()->Write(nullptr, &version));
+    EXPECT_EQ(version, 100);
+    version = 0;
+    EXPECT_TRUE(group->GetMask()->Write(nullptr, &version));
+    EXPECT_EQ(version, 100);
+    EXPECT_TRUE(group->HasChildren());
+    EXPECT_TRUE(group->FollowsPageSize());
+    EXPECT_FALSE(groups->IsEditable(group));
+}
+
+}  // namespace
