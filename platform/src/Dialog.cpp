@@ -1,6 +1,7 @@
 #include "platform/Dialog.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "HeadlessDialog.h"
 
@@ -49,7 +50,7 @@ void Conclude(HeadlessDialog& dialog, DialogRecord& record)
     if (!dialog.Ended())
         dialog.Apply(DialogAction::Press(kIdCancel));
     if (!dialog.Ended()) {
-        dialog.ForceEnd(kIdCancel);
+        dialog.End(kIdCancel);
         record.closedByService = true;
     }
 }

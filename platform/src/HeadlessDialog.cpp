@@ -281,11 +281,6 @@ void HeadlessDialog::Reopen()
     ended = false;
 }
 
-void HeadlessDialog::ForceEnd(int endResult)
-{
-    End(endResult);
-}
-
 const std::vector<ControlState>& HeadlessDialog::Controls() const
 {
     return controls;

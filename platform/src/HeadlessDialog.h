@@ -48,8 +48,6 @@ public:
     int Result() const;
     // Shows an ended panel again.
     void Reopen();
-    // Closes the dialog when its procedure would not.
-    void ForceEnd(int result);
     const std::vector<ControlState>& Controls() const;
 
 private:

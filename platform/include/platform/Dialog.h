@@ -282,7 +282,8 @@ public:
     bool IsPanelShown(PanelHandle panel) const;
 
     // Finished runs in the order they ended; a panel's record is made when
-    // it is closed. Nested dialogs end before the dialog that opened them.
+    // it is closed, with result 0 when it was still shown. Nested dialogs
+    // end before the dialog that opened them.
     const std::vector<DialogRecord>& Records() const;
     void ClearRecords();
 
