@@ -63,11 +63,11 @@ public:
     // Takes nothing over unless the whole record is sound.
     bool Read(IReader* reader, int) override
     {
-        int32_t pages = 0;
-        int32_t auxiliaries = 0;
+        int32_t readPageCounter = 0;
+        int32_t readAuxCounter = 0;
         int32_t count = 0;
-        reader->ReadLong(&pages);
-        reader->ReadLong(&auxiliaries);
+        reader->ReadLong(&readPageCounter);
+        reader->ReadLong(&readAuxCounter);
         reader->ReadLong(&count);
 
         // Each attribute takes at least its two lengths.
@@ -83,8 +83,8 @@ public:
             read.insert_or_assign(std::move(key), std::move(value));
         }
 
-        pageCounter = pages;
-        auxCounter = auxiliaries;
+        pageCounter = readPageCounter;
+        auxCounter = readAuxCounter;
         for (auto& [key, value] : read)
             attributes.insert_or_assign(key, std::move(value));
         return true;
