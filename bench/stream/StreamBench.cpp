@@ -1,11 +1,14 @@
 // Standard writer and reader throughput on 64 MiB, as 1 MiB byte runs and as
 // 4-byte values, beside memcpy of the same bytes; the ratios to memcpy are
 // printed at the end. The writer starts empty in every iteration, so its
-// buffer growth is part of what is measured.
+// buffer growth is part of what is measured, and so is the kernel's first
+// touch of the fresh pages; MemcpyFresh, a memcpy into a newly allocated
+// buffer, shows what that first touch alone costs.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +48,19 @@ void Memcpy(benchmark::State& state)
     for (auto _ : state) {
         for (std::size_t at = 0; at < kTotal; at += kRun)
             std::memcpy(destination.data() + at, source.data() + at, kRun);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kTotal));
+}
+
+void MemcpyFresh(benchmark::State& state)
+{
+    const std::vector<uint8_t>& source = Source();
+    for (auto _ : state) {
+        std::unique_ptr<uint8_t[]> destination(new uint8_t[kTotal]);
+        for (std::size_t at = 0; at < kTotal; at += kRun)
+            std::memcpy(destination.get() + at, source.data() + at, kRun);
+        benchmark::DoNotOptimize(destination.get());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kTotal));
@@ -107,6 +123,7 @@ void ReadValues(benchmark::State& state)
 }
 
 BENCHMARK(Memcpy)->Unit(benchmark::kMillisecond);
+BENCHMARK(MemcpyFresh)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteRuns)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteValues)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadRuns)->Unit(benchmark::kMillisecond);
@@ -123,13 +140,15 @@ public:
     }
     void PrintRatios() const
     {
-        auto base = throughput.find("Memcpy");
-        if (base == throughput.end() || base->second <= 0)
+        auto warm = throughput.find("Memcpy");
+        auto fresh = throughput.find("MemcpyFresh");
+        if (warm == throughput.end() || fresh == throughput.end() || warm->second <= 0 || fresh->second <= 0)
             return;
         std::printf("\nthroughput relative to memcpy of the same 64 MiB:\n");
+        std::printf("  %-12s %8s %8s\n", "", "memcpy", "fresh");
         for (const auto& [name, rate] : throughput)
-            if (name != base->first)
-                std::printf("  %-12s %.3f\n", name.c_str(), rate / base->second);
+            if (name != warm->first && name != fresh->first)
+                std::printf("  %-12s %8.3f %8.3f\n", name.c_str(), rate / warm->second, rate / fresh->second);
     }
 
 private:

@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <ostream>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -234,6 +235,8 @@ struct DamagedBlock {
     int blockRemaining;
     int streamRemaining;
 };
+
+void PrintTo(const DamagedBlock& c, std::ostream* os) { *os << c.name; }
 
 const DamagedBlock kDamagedBlocks[] = {
     {"LengthPastTheData", {0x64, 0, 0, 0, 0x02, 0, 0, 0, 0x01, 0x02, 0x07}, {0x01, 0x02, 0xEE, 0xEE}, 1, 1},

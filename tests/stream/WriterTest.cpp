@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <ostream>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -37,6 +38,8 @@ struct WriterCase {
     std::function<void(ql::IWriter&)> write;
     Bytes expected;
 };
+
+void PrintTo(const WriterCase& c, std::ostream* os) { *os << c.name; }
 
 const WriterCase kWriterCases[] = {
     {"ShortThenBool",
