@@ -16,26 +16,58 @@ struct Span {
     int right;  // inclusive
 };
 
+uint64_t Repeated(uint8_t byte) { return byte * 0x0101010101010101ull; }
+
+// First index in [from, to) whose byte is not match, or to; eight bytes at
+// a time through long runs.
+int RunEnd(const uint8_t* row, int from, int to, uint8_t match)
+{
+    const uint64_t pattern = Repeated(match);
+    int x = from;
+    for (; x + 8 <= to; x += 8) {
+        uint64_t word;
+        std::memcpy(&word, row + x, sizeof word);
+        if (word != pattern)
+            break;
+    }
+    while (x < to && row[x] == match)
+        ++x;
+    return x;
+}
+
+// Lowest index in [limit, from] such that every byte from it to from is
+// match; from must hold match.
+int RunStart(const uint8_t* row, int from, int limit, uint8_t match)
+{
+    const uint64_t pattern = Repeated(match);
+    int x = from;
+    for (; x - 8 >= limit; x -= 8) {
+        uint64_t word;
+        std::memcpy(&word, row + x - 8, sizeof word);
+        if (word != pattern)
+            break;
+    }
+    while (x > limit && row[x - 1] == match)
+        --x;
+    return x;
+}
+
 Span Extend(const uint8_t* row, int width, int x, uint8_t match)
 {
-    Span span{x, x};
-    while (span.left > 0 && row[span.left - 1] == match)
-        --span.left;
-    while (span.right + 1 < width && row[span.right + 1] == match)
-        ++span.right;
-    return span;
+    return Span{RunStart(row, x, 0, match), RunEnd(row, x, width, match) - 1};
 }
 
 // Queues the first cell of every run of matching cells of a row under or
 // over a span.
 void QueueRuns(std::vector<ql::Point>& pending, const uint8_t* row, int y, const Span& span, uint8_t match)
 {
-    bool inRun = false;
-    for (int x = span.left; x <= span.right; ++x) {
-        const bool matches = row[x] == match;
-        if (matches && !inRun)
-            pending.push_back(ql::Point{x, y});
-        inRun = matches;
+    for (int x = span.left; x <= span.right;) {
+        if (row[x] != match) {
+            ++x;
+            continue;
+        }
+        pending.push_back(ql::Point{x, y});
+        x = RunEnd(row, x, span.right + 1, match);
     }
 }
 

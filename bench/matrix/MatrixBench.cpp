@@ -1,0 +1,174 @@
+// Mask selection on square grids of 256, 1024 and 4096 cells a side, beside
+// memset of the same number of bytes: flood fill and similarity selection
+// read every cell through the model's cell interface, polygon fill writes
+// spans. Items are cells, so time per cell can be compared across sizes.
+// FloodSpans is the flood's own span filling on a ready similarity map,
+// without reading the model: the part that memset bounds from below.
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "MaskSelect.h"
+#include "MatrixCell.h"
+#include "MatrixMask.h"
+
+namespace {
+
+class ByteCell final : public matrix::IMatrixCell {
+public:
+    uint8_t value = 0;
+
+    void Destroy() override { delete this; }
+    void Notify(ql::NotifyType, ql::IObject*, ql::IObject*) override {}
+    ql::ICell* NewInstance() override { return new ByteCell(); }
+    void CopyFrom(ql::ICell* other) override { value = static_cast<ByteCell*>(other)->value; }
+    int Compare(ql::ICell* other) override { return value - static_cast<ByteCell*>(other)->value; }
+    void SetMirror(bool) override {}
+    void SetFlip(bool) override {}
+    void SetRotation(int) override {}
+    bool IsMirrored() override { return false; }
+    bool IsFlipped() override { return false; }
+    int GetRotation() override { return 0; }
+};
+
+// A grid of byte cells, as light as a model can be, so that what is measured
+// is the mask's own work plus the cell interface's calls.
+class ByteModel final : public matrix::IMatrixModel {
+public:
+    explicit ByteModel(int side) : side(side), cells(static_cast<size_t>(side) * side, 0) {}
+
+    void Destroy() override { delete this; }
+    void Notify(ql::NotifyType, ql::IObject*, ql::IObject*) override {}
+    bool IsSameKind(ql::IModel* other) override { return dynamic_cast<ByteModel*>(other); }
+    ql::IModel* NewInstance() override { return new ByteModel(0); }
+    void CopyFrom(ql::IModel*) override {}
+    ql::IModelProperty* CreateProperty() override { return nullptr; }
+    void GetProperty(ql::IModelProperty*) override {}
+    void SetProperty(ql::IModelProperty*) override {}
+    bool Write(ql::IWriter*, int*) override { return true; }
+    bool Read(ql::IReader*, int) override { return true; }
+    ql::ICell* CreateCell() override { return new ByteCell(); }
+    ql::IAddress* CreateAddress() override { return new matrix::TMatrixAddress(); }
+    void GetCell(ql::IAddress* at, ql::ICell* out) override { static_cast<ByteCell*>(out)->value = At(at); }
+    void SetCell(ql::IAddress* at, ql::ICell* value, int, int) override { At(at) = static_cast<ByteCell*>(value)->value; }
+    void GetExtent(ql::Extent* out) override { *out = ql::Extent{side, side}; }
+    void SetExtent(const ql::Extent*) override {}
+    void Render(ql::Image32*) override {}
+    void GetGridSize(ql::Point* out) override { *out = ql::Point{side, side}; }
+    void SetGridSize(const ql::Point&) override {}
+
+    // Stripes of 1s every eighth row, so a flood works in many spans.
+    void Stripe()
+    {
+        for (int y = 7; y < side; y += 8)
+            std::memset(cells.data() + static_cast<size_t>(y) * side, 1, static_cast<size_t>(side));
+    }
+
+private:
+    uint8_t& At(ql::IAddress* at)
+    {
+        ql::Point where{0, 0};
+        static_cast<matrix::TMatrixAddress*>(at)->GetLocation(&where);
+        return cells[static_cast<size_t>(where.y) * side + where.x];
+    }
+
+    int side;
+    std::vector<uint8_t> cells;
+};
+
+void Cells(benchmark::State& state) { state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(0)); }
+
+void Memset(benchmark::State& state)
+{
+    const int side = static_cast<int>(state.range(0));
+    std::vector<uint8_t> bytes(static_cast<size_t>(side) * side);
+    for (auto _ : state) {
+        std::memset(bytes.data(), 255, bytes.size());
+        benchmark::DoNotOptimize(bytes.data());
+        benchmark::ClobberMemory();
+    }
+    Cells(state);
+}
+
+void FloodFillEmpty(benchmark::State& state)
+{
+    const int side = static_cast<int>(state.range(0));
+    ByteModel model(side);
+    matrix::MatrixMask mask;
+    mask.FitToModel(&model);
+    for (auto _ : state)
+        mask.FloodFill(255, &model, ql::Point{side / 2, side / 2}, 1);
+    Cells(state);
+}
+
+void FloodSpans(benchmark::State& state)
+{
+    const int side = static_cast<int>(state.range(0));
+    matrix::MaskBitmap mask;
+    mask.Resize(side, side);
+    std::vector<uint8_t> similarity;
+    for (auto _ : state) {
+        state.PauseTiming();
+        similarity.assign(static_cast<size_t>(side) * side, 0);
+        state.ResumeTiming();
+        matrix::select::FloodSpans(mask, similarity, ql::Point{side / 2, side / 2});
+    }
+    Cells(state);
+}
+
+void FloodFillStriped(benchmark::State& state)
+{
+    const int side = static_cast<int>(state.range(0));
+    ByteModel model(side);
+    model.Stripe();
+    matrix::MatrixMask mask;
+    mask.FitToModel(&model);
+    for (auto _ : state)
+        mask.FloodFill(255, &model, ql::Point{0, 0}, 1);
+    Cells(state);
+}
+
+void SelectSimilar(benchmark::State& state)
+{
+    const int side = static_cast<int>(state.range(0));
+    ByteModel model(side);
+    model.Stripe();
+    matrix::MatrixMask mask;
+    mask.FitToModel(&model);
+    for (auto _ : state)
+        mask.SelectSimilar(255, &model, ql::Point{0, 7}, 1);
+    Cells(state);
+}
+
+// A diamond touching the middle of every side.
+void PolygonFill(benchmark::State& state)
+{
+    const int side = static_cast<int>(state.range(0));
+    ByteModel model(side);
+    matrix::MatrixMask mask;
+    mask.FitToModel(&model);
+    const int h = side / 2;
+    const ql::Point diamond[] = {{h, 0}, {side, h}, {h, side}, {0, h}};
+    for (auto _ : state)
+        mask.FillPolygon(255, diamond, 4);
+    Cells(state);
+}
+
+void Sizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(256)->Arg(1024)->Arg(4096)->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(Memset)->Apply(Sizes);
+BENCHMARK(FloodFillEmpty)->Apply(Sizes);
+BENCHMARK(FloodSpans)->Apply(Sizes);
+BENCHMARK(FloodFillStriped)->Apply(Sizes);
+BENCHMARK(SelectSimilar)->Apply(Sizes);
+BENCHMARK(PolygonFill)->Apply(Sizes);
+
+}  // namespace
+
+BENCHMARK_MAIN();
