@@ -1,13 +1,16 @@
-#include "LayerManagerShell.h"
 #include "LayerModule.h"
+#include "PlaceholderKind.h"
 
 namespace {
 
-class WYNRouteMapLayerManager : public ql::LayerManagerShell {
-public:
-    WYNRouteMapLayerManager() : LayerManagerShell("WYNRouteMapLayer", "WYNルートマップ") {}
+struct RouteMapKind {
+    static constexpr const char* kClassName = "WYNRouteMapLayer";
+    static constexpr const char* kDisplayName = "WYNルートマップ";
+    static constexpr const char* kDefaultTool = "GraphNodeSelector";
+    static constexpr bool kFollowsPageSize = true;
+    static constexpr int kIcon = 109;
 };
 
 }  // namespace
 
-QL_LAYER_MODULE(WYNRouteMapLayerManager)
+QL_LAYER_MODULE(ql::TPlaceholderLayerManager<RouteMapKind>)

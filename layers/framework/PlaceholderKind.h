@@ -1,0 +1,153 @@
+#pragma once
+
+#include <new>
+
+#include "Layer.h"
+#include "LayerIcon.h"
+#include "LayerManager.h"
+#include "UpdateRect.h"
+
+namespace ql {
+
+// A layer kind whose content is not built yet: it has its real names and
+// page-size behaviour, a model that only keeps its extent, and nothing to
+// draw, select or save. Kind describes the kind:
+//   static constexpr const char* kClassName, kDisplayName, kDefaultTool;
+//   static constexpr bool kFollowsPageSize; static constexpr int kIcon;
+// Each kind gets its own classes, so IsSameKind tells kinds apart.
+template <class Kind>
+class TPlaceholderModel : public IModel {
+public:
+    void Destroy() override { delete this; }
+    void Notify(NotifyType, IObject*, IObject*) override {}
+    bool IsSameKind(IModel* other) override { return dynamic_cast<TPlaceholderModel*>(other) != nullptr; }
+    IModel* NewInstance() override { return new (std::nothrow) TPlaceholderModel(); }
+    void CopyFrom(IModel* source) override
+    {
+        if (auto* same = dynamic_cast<TPlaceholderModel*>(source))
+            extent = same->extent;
+    }
+    IModelProperty* CreateProperty() override { return new (std::nothrow) TProperty<IModelProperty, Extent>(); }
+    void GetProperty(IModelProperty*) override {}
+    void SetProperty(IModelProperty*) override {}
+    bool Write(IWriter*, int* version) override
+    {
+        *version = 100;
+        return true;
+    }
+    bool Read(IReader*, int) override { return true; }
+    ICell* CreateCell() override { return nullptr; }
+    IAddress* CreateAddress() override { return nullptr; }
+    void GetCell(IAddress*, ICell*) override {}
+    void SetCell(IAddress*, ICell*, int, int) override {}
+    void GetExtent(Extent* out) override { *out = extent; }
+    void SetExtent(const Extent* size) override { extent = *size; }
+    void Render(Image32*) override {}
+
+private:
+    Extent extent{0, 0};
+};
+
+template <class Kind>
+class TPlaceholderView : public IView {
+public:
+    void Destroy() override { delete this; }
+    void Notify(NotifyType, IObject*, IObject*) override {}
+    bool IsSameKind(IView* other) override { return dynamic_cast<TPlaceholderView*>(other) != nullptr; }
+    IView* NewInstance() override { return new (std::nothrow) TPlaceholderView(); }
+    void CopyFrom(IView*) override {}
+    IViewProperty* CreateProperty() override { return new (std::nothrow) TProperty<IViewProperty, int32_t>(); }
+    void GetProperty(IViewProperty*) override {}
+    void SetProperty(IViewProperty*) override {}
+    void GetDrawExtent(IModel* model, Extent* out) override { model->GetExtent(out); }
+    void GetChildrenExtent(IList*, Extent*) override {}
+    void Reserved11(IObject*) override {}
+    void AdjustDrawRect(Rect*) override {}
+    void Draw(DrawSurface*, const Rect*, IModel*, const Rect*, int) override {}
+    void DrawSelection(DrawSurface*, const Rect*, IModel*, IMask*, const Rect*, uint32_t) override {}
+    void FillSelection(DrawSurface*, const Rect*, IModel*, IMask*, const Rect*, uint32_t) override {}
+    void DrawChildren(DrawSurface*, const Rect*, IList*, const Rect*, int) override {}
+    void ClearUpdateRect() override { update.Clear(); }
+    void AddUpdateRect(const Rect* area) override { update.Add(*area); }
+    Rect* GetUpdateRect(Rect* out) override
+    {
+        *out = update.Get();
+        return out;
+    }
+
+private:
+    TUpdateRect update;
+};
+
+template <class Kind>
+class TPlaceholderMask : public IMask {
+public:
+    void Destroy() override { delete this; }
+    void Notify(NotifyType, IObject*, IObject*) override {}
+    bool IsSameKind(IMask* other) override { return dynamic_cast<TPlaceholderMask*>(other) != nullptr; }
+    IMask* NewInstance() override { return new (std::nothrow) TPlaceholderMask(); }
+    void CopyFrom(IMask*) override {}
+    IMaskProperty* CreateProperty() override { return new (std::nothrow) TProperty<IMaskProperty, int32_t>(); }
+    void GetProperty(IMaskProperty*) override {}
+    void SetProperty(IMaskProperty*) override {}
+    bool Write(IWriter*, int* version) override
+    {
+        *version = 100;
+        return true;
+    }
+    bool Read(IReader*, int) override { return true; }
+    void FitToModel(IModel*) override {}
+    bool HasSelection() override { return false; }
+    bool GetSelectionBounds(Rect*) override { return false; }
+    void SelectAll(IModel*, bool) override {}
+    void SelectMatching(IModel*, ICell*, int) override {}
+    void InvertSelection(IModel*) override {}
+    void MergeSelection(IMask*) override {}
+    void SubtractSelection(IMask*) override {}
+};
+
+template <class Kind>
+class TPlaceholderLayer : public TLayer {
+public:
+    ILayer* NewInstance() override { return new (std::nothrow) TPlaceholderLayer(); }
+    void CopyContentFrom(ILayer* source) override
+    {
+        GetModel()->CopyFrom(source->GetModel());
+        GetView()->CopyFrom(source->GetView());
+        GetMask()->CopyFrom(source->GetMask());
+    }
+    bool FollowsPageSize() override { return Kind::kFollowsPageSize; }
+    void CropToSelection() override {}
+    void DeleteSelection() override {}
+    void Reserved32(IObject*) override {}
+    void Reserved33(IObject*, IObject*) override {}
+    void Reserved34(IObject*) override {}
+    void Reserved35() override {}
+    void Reserved36() override {}
+};
+
+template <class Kind>
+class TPlaceholderLayerManager
+    : public TLayerManager<TPlaceholderLayer<Kind>, TPlaceholderModel<Kind>, TPlaceholderView<Kind>,
+                           TPlaceholderMask<Kind>> {
+public:
+    const char* GetProductClassName() override { return Kind::kClassName; }
+    const char* GetDisplayName() override { return Kind::kDisplayName; }
+    int GetVersion() override { return 16; }
+    void GetPanelRect(Rect* out) override { *out = Rect{0, 0, 0, 0}; }
+    void SetPanelRect(const Rect*) override {}
+    void DrawIcon(IObject*, DrawSurface* surface, const Rect* destination) override
+    {
+        DrawLayerIcon(Kind::kIcon, surface, destination);
+    }
+    const char* GetLayerClassName() override { return Kind::kClassName; }
+    bool IsEditable(ILayer*) override { return true; }
+    bool HostQuery2(ILayer*) override { return false; }
+    bool HostQuery3(ILayer*) override { return false; }
+    bool QueryModelProperty(IModel*, IModelProperty*, LayerInfo*) override { return true; }
+    bool QueryViewProperty(IView*, IViewProperty*, LayerInfo*) override { return true; }
+    bool QueryMaskProperty(IMask*, IMaskProperty*, LayerInfo*) override { return true; }
+    const char* GetDefaultToolClassName() override { return Kind::kDefaultTool; }
+};
+
+}  // namespace ql
