@@ -153,7 +153,7 @@ private:
         int32_t length = -1;
         reader->ReadLong(&length);
         *budget -= 4;
-        if (length < 0 || length > *budget)
+        if (length < 0 || length > *budget || !CanRead(reader, length))
             return false;
         *budget -= length;
         out->resize(static_cast<size_t>(length));

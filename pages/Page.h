@@ -64,7 +64,7 @@ public:
     {
         uint32_t nameLength = UINT32_MAX;
         reader->ReadULong(&nameLength);
-        if (nameLength > kPageNameLimit)
+        if (nameLength > kPageNameLimit || !CanRead(reader, nameLength))
             return false;
         std::string readName(nameLength, '\0');
         reader->ReadBytes(readName.data(), static_cast<int>(nameLength));

@@ -46,4 +46,24 @@ public:
     virtual void ReadULong(uint32_t* out) = 0;
 };
 
+// Readers that know where their data ends tell how much is left, so that a
+// record can refuse a length the stream cannot hold before allocating for it.
+// Not a slot of IReader: a record reader asks for it with CanRead.
+class IReadLimit {
+public:
+    // Bytes left before the end of the current block.
+    virtual int64_t RemainingBytes() const = 0;
+
+protected:
+    ~IReadLimit() = default;
+};
+
+// Whether the reader can still deliver count bytes; a reader that does not
+// know its limit is trusted.
+inline bool CanRead(IReader* reader, int64_t count)
+{
+    auto* limit = dynamic_cast<IReadLimit*>(reader);
+    return count >= 0 && (!limit || count <= limit->RemainingBytes());
+}
+
 }  // namespace ql

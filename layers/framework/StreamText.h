@@ -42,13 +42,13 @@ inline void WriteText(IWriter* writer, const std::string& text)
 }
 
 // Reads what WriteText wrote. The length comes from the stream, so one
-// beyond kMaxTextLength refuses the record (false, out untouched) before
-// anything is allocated or read.
+// beyond kMaxTextLength or beyond what the reader still holds refuses the
+// record (false, out untouched) before anything is allocated or read.
 inline bool ReadText(IReader* reader, std::string* out)
 {
     uint32_t length = 0;
     reader->ReadULong(&length);
-    if (length > kMaxTextLength)
+    if (length > kMaxTextLength || !CanRead(reader, length))
         return false;
     char bytes[kMaxTextLength];
     reader->ReadBytes(bytes, static_cast<int>(length));

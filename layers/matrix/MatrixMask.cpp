@@ -108,7 +108,8 @@ bool MatrixMask::Read(ql::IReader* reader, int)
     const int32_t height = GetInt32(size + 4);
     const int64_t count = MaskBitmap::BytesFor(width, height);
     std::vector<uint8_t> data;
-    if (count < 0 || !ReadData(reader, count, data) || !bitmap.Adopt(width, height, std::move(data))) {
+    if (count < 0 || !ql::CanRead(reader, count) || !ReadData(reader, count, data) ||
+        !bitmap.Adopt(width, height, std::move(data))) {
         Reset();
         return false;
     }

@@ -89,7 +89,7 @@ private:
 //   block (the end of the data before the first NextBlock). A record reader
 //   refuses any count or length read from the stream that is larger.
 // - StreamRemaining(): bytes between the cursor and the end of the data.
-class TReader : public ql::IReader {
+class TReader : public ql::IReader, public ql::IReadLimit {
 public:
     TReader() = default;
     TReader(const TReader&) = delete;
@@ -117,6 +117,7 @@ public:
     bool Failed() const { return failed; }
     int BlockRemaining() const { return static_cast<int>(limit - cursor); }
     int StreamRemaining() const { return static_cast<int>(buffer.size() - cursor); }
+    int64_t RemainingBytes() const override { return BlockRemaining(); }
 
 private:
     bool Take(void* out, std::size_t count);

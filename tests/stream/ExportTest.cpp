@@ -34,4 +34,21 @@ TEST(StandardStreamExports, HostSavesAndLoadsABlock)
     EXPECT_EQ(value, -2);
 }
 
+// Records in other modules ask the reader how much is left before they
+// allocate for a length read from the stream.
+TEST(StandardStreamExports, RecordsSeeHowMuchTheBlockStillHolds)
+{
+    const uint8_t stored[] = {0x0C, 0, 0, 0, 0x00, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8};
+    ql::IReader* reader = QLCreateStandardReader();
+    reader->SetSize(sizeof stored);
+    reader->CopyFrom(stored);
+    reader->NextBlock(nullptr, 0);
+    uint8_t first[3] = {};
+    reader->ReadBytes(first, sizeof first);
+    EXPECT_TRUE(ql::CanRead(reader, 5));
+    EXPECT_FALSE(ql::CanRead(reader, 6));
+    EXPECT_FALSE(ql::CanRead(reader, -1));
+    reader->Destroy();
+}
+
 }  // namespace
