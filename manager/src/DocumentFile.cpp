@@ -1,4 +1,5 @@
 #include <cstring>
+#include <unordered_map>
 
 #include "StandardStream.h"
 #include "ql/PlugIn.h"
@@ -123,6 +124,113 @@ bool AllOf(ql::IList* list, Visit visit)
 
 // --- saving -----------------------------------------------------------------
 
+namespace {
+
+// Every registered product's class name, from one walk over the managers'
+// product lists. Asking the registries for each saved object's creator
+// instead walks those lists once per object, which makes saving quadratic
+// in the number of layers.
+class ClassNames {
+public:
+    explicit ClassNames(IPlugInManager& plugIns)
+    {
+        Collect<ql::IDocumentManager>(plugIns.GetDocumentManagers(), [](auto* m) { return m->GetDocuments(); },
+                                      [](auto* m) { return m->GetDocumentClassName(); });
+        Collect<ql::IPageManager>(plugIns.GetPageManagers(), [](auto* m) { return m->GetPages(); },
+                                  [](auto* m) { return m->GetPageClassName(); });
+        Collect<ql::ILayerManager>(plugIns.GetLayerManagers(), [](auto* m) { return m->GetLayers(); },
+                                   [](auto* m) { return m->GetLayerClassName(); });
+        Collect<ql::IPaletteManager>(plugIns.GetPaletteManagers(), [](auto* m) { return m->GetPalettes(); },
+                                     [](auto* m) { return m->GetPaletteClassName(); });
+    }
+
+    // "" for an object that no manager made.
+    const char* Of(ql::IObject* product) const
+    {
+        auto found = names.find(product);
+        return found == names.end() ? "" : found->second;
+    }
+
+private:
+    // The first manager that lists a product is its creator, as in the
+    // registries' own lookups.
+    template <class Manager, class Products, class Name>
+    void Collect(ql::IList* registry, Products products, Name name)
+    {
+        ql::ForEach(registry, [&](ql::IObject* object) {
+            auto* manager = static_cast<Manager*>(object);
+            const char* className = name(manager);
+            ql::ForEach(products(manager), [&](ql::IObject* product) { names.emplace(product, className); });
+        });
+    }
+
+    std::unordered_map<ql::IObject*, const char*> names;
+};
+
+bool WriteDocumentBlock(ql::IWriter* writer, ql::IDocument* document, const char* className)
+{
+    Header header = ObjectHeader(kDocumentHeaderSize, 1, className);
+    header.Write(writer);
+    return document->Write(writer, header.VersionField());
+}
+
+bool WritePageBlock(ql::IWriter* writer, ql::IPage* page, const char* className)
+{
+    Header header = ObjectHeader(kPageHeaderSize, 1, className);
+    header.Write(writer);
+    return page->Write(writer, header.VersionField());
+}
+
+void WriteLayerBlock(ql::IWriter* writer, ql::ILayer* layer, const char* className)
+{
+    Header header = ObjectHeader(kLayerHeaderSize, 4, className);
+    header.Write(writer);
+    layer->Write(writer, header.VersionField());
+    layer->GetModel()->Write(writer, header.VersionField());
+    layer->GetMask()->Write(writer, header.VersionField());
+}
+
+bool WritePaletteBlock(ql::IWriter* writer, ql::IPalette* palette, const char* className)
+{
+    Header header = ObjectHeader(kPaletteHeaderSize, 1, className);
+    header.Write(writer);
+    return palette->Write(writer, header.VersionField());
+}
+
+void WriteLayerList(ql::IWriter* writer, ql::IList* layers, const ClassNames& names)
+{
+    ListHeader(layers->GetCount()).Write(writer);
+    ql::ForEach(layers, [&](ql::IObject* object) {
+        ql::ILayer* layer = AsLayer(object);
+        WriteLayerBlock(writer, layer, names.Of(layer));
+        if (layer->HasChildren())
+            WriteLayerList(writer, layer->GetChildren(), names);
+    });
+}
+
+void WritePageList(ql::IWriter* writer, ql::IList* pages, const ClassNames& names)
+{
+    ListHeader(pages->GetCount()).Write(writer);
+    ql::ForEach(pages, [&](ql::IObject* page) {
+        WritePageBlock(writer, AsPage(page), names.Of(page));
+        WriteLayerList(writer, AsPage(page)->GetLayers(), names);
+    });
+}
+
+void WritePaletteList(ql::IWriter* writer, ql::IList* palettes, const ClassNames& names)
+{
+    ListHeader(palettes->GetCount()).Write(writer);
+    ql::ForEach(palettes,
+                [&](ql::IObject* palette) { WritePaletteBlock(writer, AsPalette(palette), names.Of(palette)); });
+}
+
+const char* ClassOf(ql::IDocumentManager* manager) { return manager ? manager->GetDocumentClassName() : ""; }
+const char* ClassOf(ql::IPageManager* manager) { return manager ? manager->GetPageClassName() : ""; }
+const char* ClassOf(ql::ILayerManager* manager) { return manager ? manager->GetLayerClassName() : ""; }
+const char* ClassOf(ql::IPaletteManager* manager) { return manager ? manager->GetPaletteClassName() : ""; }
+
+}  // namespace
+
 void IPlugInManager::AddLayersToObjectList(ql::IList* table, ql::IList* layers)
 {
     ql::ForEach(layers, [&](ql::IObject* object) {
@@ -147,73 +255,49 @@ void IPlugInManager::SaveDocument(ql::IWriter* writer, ql::IDocument* document)
     ql::ForEach(document->GetPalettes(), [&](ql::IObject* palette) { table.Add(palette); });
     writer->SetObjectTable(&table);
 
-    WriteDocument(writer, document);
-    WritePages(writer, document->GetPages());
-    WritePalettes(writer, document->GetPalettes());
+    const ClassNames names(*this);
+    WriteDocumentBlock(writer, document, names.Of(document));
+    WritePageList(writer, document->GetPages(), names);
+    WritePaletteList(writer, document->GetPalettes(), names);
 }
 
 bool IPlugInManager::WriteDocument(ql::IWriter* writer, ql::IDocument* document)
 {
-    ql::IDocumentManager* manager = FindDocumentCreator(document);
-    Header header = ObjectHeader(kDocumentHeaderSize, 1, manager ? manager->GetDocumentClassName() : "");
-    header.Write(writer);
-    return document->Write(writer, header.VersionField());
+    return WriteDocumentBlock(writer, document, ClassOf(FindDocumentCreator(document)));
 }
 
 bool IPlugInManager::WritePages(ql::IWriter* writer, ql::IList* pages)
 {
-    ListHeader(pages->GetCount()).Write(writer);
-    ql::ForEach(pages, [&](ql::IObject* page) {
-        WritePage(writer, AsPage(page));
-        WriteLayers(writer, AsPage(page)->GetLayers());
-    });
+    WritePageList(writer, pages, ClassNames(*this));
     return true;
 }
 
 bool IPlugInManager::WritePage(ql::IWriter* writer, ql::IPage* page)
 {
-    ql::IPageManager* manager = FindPageCreator(page);
-    Header header = ObjectHeader(kPageHeaderSize, 1, manager ? manager->GetPageClassName() : "");
-    header.Write(writer);
-    return page->Write(writer, header.VersionField());
+    return WritePageBlock(writer, page, ClassOf(FindPageCreator(page)));
 }
 
 bool IPlugInManager::WriteLayers(ql::IWriter* writer, ql::IList* layers)
 {
-    ListHeader(layers->GetCount()).Write(writer);
-    ql::ForEach(layers, [&](ql::IObject* object) {
-        ql::ILayer* layer = AsLayer(object);
-        WriteLayer(writer, layer);
-        if (layer->HasChildren())
-            WriteLayers(writer, layer->GetChildren());
-    });
+    WriteLayerList(writer, layers, ClassNames(*this));
     return true;
 }
 
 bool IPlugInManager::WriteLayer(ql::IWriter* writer, ql::ILayer* layer)
 {
-    ql::ILayerManager* manager = FindLayerCreator(layer);
-    Header header = ObjectHeader(kLayerHeaderSize, 4, manager ? manager->GetLayerClassName() : "");
-    header.Write(writer);
-    layer->Write(writer, header.VersionField());
-    layer->GetModel()->Write(writer, header.VersionField());
-    layer->GetMask()->Write(writer, header.VersionField());
+    WriteLayerBlock(writer, layer, ClassOf(FindLayerCreator(layer)));
     return true;
 }
 
 bool IPlugInManager::WritePalettes(ql::IWriter* writer, ql::IList* palettes)
 {
-    ListHeader(palettes->GetCount()).Write(writer);
-    ql::ForEach(palettes, [&](ql::IObject* palette) { WritePalette(writer, AsPalette(palette)); });
+    WritePaletteList(writer, palettes, ClassNames(*this));
     return true;
 }
 
 bool IPlugInManager::WritePalette(ql::IWriter* writer, ql::IPalette* palette)
 {
-    ql::IPaletteManager* manager = FindPaletteCreator(palette);
-    Header header = ObjectHeader(kPaletteHeaderSize, 1, manager ? manager->GetPaletteClassName() : "");
-    header.Write(writer);
-    return palette->Write(writer, header.VersionField());
+    return WritePaletteBlock(writer, palette, ClassOf(FindPaletteCreator(palette)));
 }
 
 // --- loading ----------------------------------------------------------------
