@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -270,6 +269,11 @@ struct ShownCase {
     ql::Extent shown;
 };
 
+void PrintTo(const ShownCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class PageDialogShows : public BoardGame, public ::testing::WithParamInterface<ShownCase> {};
 
 TEST_P(PageDialogShows, TheSizeOfThePageOrTheKindsSize)
@@ -325,6 +329,11 @@ struct TypedCase {
     const char* height;
     bool made;
 };
+
+void PrintTo(const TypedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class PageDialogTyped : public BoardGame, public ::testing::WithParamInterface<TypedCase> {};
 

@@ -75,6 +75,11 @@ struct RefusalCase {
     std::vector<std::string> queries;
 };
 
+void PrintTo(const RefusalCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class LayerRefusal : public Lifecycle, public ::testing::WithParamInterface<RefusalCase> {};
 
 // Whatever step fails, the layer and every part and property made for it
