@@ -4,14 +4,14 @@
 
 #include "documents/Document.h"
 #include "pages/Page.h"
-#include "tests/documents/ByteStream.h"
+#include "support/ByteStream.h"
 
 namespace {
 
-using testing_stream::ByteReader;
-using testing_stream::Bytes;
-using testing_stream::ByteWriter;
-using testing_stream::Hex;
+using test_support::ByteReader;
+using test_support::Bytes;
+using test_support::ByteWriter;
+using test_support::Hex;
 
 struct TestDocumentData {
     int32_t value;
@@ -123,7 +123,7 @@ TEST(DocumentRecord, RoundTripRestoresCountersAndAttributes)
     TestDocument copy;
     ByteReader reader(record);
     ASSERT_TRUE(copy.Read(&reader, 100));
-    EXPECT_EQ(reader.Remaining(), 0u);
+    EXPECT_EQ(reader.RemainingBytes(), 0);
     EXPECT_EQ(Record(copy), record);
     copy.NameNewPage(&page);
     EXPECT_EQ(std::string(page.GetName()), kPage + "3");
@@ -193,7 +193,7 @@ TEST(DocumentRecord, CountOfZeroReadsNoAttribute)
     TestDocument document;
     ByteReader reader(Hex("04 00 00 00  09 00 00 00  00 00 00 00  01 00 00 00"));
     ASSERT_TRUE(document.Read(&reader, 100));
-    EXPECT_EQ(reader.Remaining(), 4u);
+    EXPECT_EQ(reader.RemainingBytes(), 4);
     EXPECT_EQ(Record(document), Hex("04 00 00 00  09 00 00 00  00 00 00 00"));
 }
 

@@ -8,14 +8,14 @@
 #include "platform/Module.h"
 #include "ql/Document.h"
 #include "ql/PlugIn.h"
-#include "tests/documents/ByteStream.h"
+#include "support/ByteStream.h"
 
 namespace {
 
-using testing_stream::ByteReader;
-using testing_stream::Bytes;
-using testing_stream::ByteWriter;
-using testing_stream::Hex;
+using test_support::ByteReader;
+using test_support::Bytes;
+using test_support::ByteWriter;
+using test_support::Hex;
 
 std::string Text(const char* hex)
 {
@@ -163,7 +163,7 @@ TEST_F(WYNDocumentModule, RecordIsEmptyAndCountersStartAgain)
     ql::IDocument* reloaded = manager->CreateDocument();
     ByteReader reader(Hex("01 00 00 00"));
     EXPECT_TRUE(reloaded->Read(&reader, 100));
-    EXPECT_EQ(reader.Remaining(), 4u);
+    EXPECT_EQ(reader.RemainingBytes(), 4);
     reloaded->NameNewPage(&page);
     EXPECT_EQ(std::string(page.GetName()), kBoard);
     reloaded->Destroy();

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "ByteStream.h"
 #include "platform/Bitmap.h"
+#include "support/ByteStream.h"
 
 namespace framework_test {
 namespace {
+
+using test_support::Hex;
 
 // A 2 x 2 24-bit bitmap stored bottom row first. File header: "BM", file
 // size 70, reserved, pixel data at 54. Information header: size 40, width 2,

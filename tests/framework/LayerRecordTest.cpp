@@ -4,11 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "ByteStream.h"
 #include "TestLayerKind.h"
+#include "support/ByteStream.h"
 
 namespace framework_test {
 namespace {
+
+using test_support::ByteReader;
+using test_support::ByteWriter;
+using test_support::Hex;
 
 // name length, name, text 1 length, text 1, text 2 length, text 2, flag,
 // position x and y, opacity, visible.
@@ -22,7 +26,7 @@ const char kNamedLayerRecord[] =
 
 std::vector<uint8_t> Written(ql::ILayer& layer, int* version)
 {
-    VectorWriter writer;
+    ByteWriter writer;
     EXPECT_TRUE(layer.Write(&writer, version));
     return writer.bytes;
 }
@@ -54,9 +58,9 @@ TEST(LayerRecordTest, NamedLayerWritesItsFieldsInOrder)
 TEST(LayerRecordTest, ReadTakesTheFieldsOfAHandWrittenRecord)
 {
     TestLayer layer;
-    VectorReader reader(Hex(kNamedLayerRecord));
+    ByteReader reader(Hex(kNamedLayerRecord));
     ASSERT_TRUE(layer.Read(&reader, 100));
-    EXPECT_TRUE(reader.AtEnd());
+    EXPECT_EQ(reader.RemainingBytes(), 0);
     EXPECT_EQ(std::string(layer.GetName()), "\x94\x77\x8c\x69");
     EXPECT_STREQ(layer.GetTextAttribute1(), "a");
     EXPECT_STREQ(layer.GetTextAttribute2(), "");
@@ -71,9 +75,9 @@ TEST(LayerRecordTest, ReadAcceptsAnyVersion)
 {
     for (int version : {0, 100, 12345}) {
         TestLayer layer;
-        VectorReader reader(Hex(kNewLayerRecord));
+        ByteReader reader(Hex(kNewLayerRecord));
         EXPECT_TRUE(layer.Read(&reader, version));
-        EXPECT_TRUE(reader.AtEnd());
+        EXPECT_EQ(reader.RemainingBytes(), 0);
     }
 }
 
@@ -93,11 +97,11 @@ TEST(LayerRecordTest, RoundTripRestoresTheSavedFieldsOnly)
     original.SetTransientFlag(false);
     original.SetModified();
     int version = 0;
-    VectorReader reader(Written(original, &version));
+    ByteReader reader(Written(original, &version));
 
     TestLayer copy;
     ASSERT_TRUE(copy.Read(&reader, version));
-    EXPECT_TRUE(reader.AtEnd());
+    EXPECT_EQ(reader.RemainingBytes(), 0);
     EXPECT_STREQ(copy.GetName(), "name");
     EXPECT_STREQ(copy.GetTextAttribute1(), "first");
     EXPECT_STREQ(copy.GetTextAttribute2(), "second");
@@ -117,7 +121,7 @@ TEST(LayerRecordTest, LongestTextRoundTrips)
     const std::string longest(1023, 'n');
     original.SetName(longest.c_str());
     int version = 0;
-    VectorReader reader(Written(original, &version));
+    ByteReader reader(Written(original, &version));
     TestLayer copy;
     ASSERT_TRUE(copy.Read(&reader, version));
     EXPECT_EQ(std::string(copy.GetName()), longest);
@@ -149,7 +153,7 @@ TEST_P(LayerRecordOversizedTest, RecordIsRefusedAndTheLayerKeptAsItWas)
     TestLayer layer;
     layer.SetName("kept");
     layer.SetOpacity(9);
-    VectorReader reader(c.record);
+    ByteReader reader(c.record);
     EXPECT_FALSE(layer.Read(&reader, 100));
     EXPECT_LE(reader.requested, c.mostBytesRead);
     EXPECT_STREQ(layer.GetName(), "kept");
@@ -178,7 +182,7 @@ TEST(LayerRecordTest, TruncatedRecordsAreReadWithinBounds)
     for (size_t cut = 0; cut < full.size(); ++cut) {
         SCOPED_TRACE(cut);
         TestLayer layer;
-        VectorReader reader(std::vector<uint8_t>(full.begin(), full.begin() + cut));
+        ByteReader reader(std::vector<uint8_t>(full.begin(), full.begin() + cut));
         layer.Read(&reader, 100);
         EXPECT_LE(reader.requested, full.size());
         EXPECT_LE(std::string(layer.GetName()).size(), 4u);

@@ -1,9 +1,14 @@
 #include "MatrixTestSupport.h"
+#include "support/ByteStream.h"
 
 namespace matrix_test {
 namespace {
 
 using matrix::MatrixMask;
+using test_support::Access;
+using test_support::ByteReader;
+using test_support::ByteWriter;
+using test_support::Hex;
 
 // A 5 x 2 mask: rows of 8 bytes (5 rounded up to whole words), padding
 // included.
@@ -18,7 +23,7 @@ TEST(MaskRecord, FiveByTwoIsTwentyFourBytes)
     Fit(mask, 5, 2);
     mask.SetValue(0xFF, {0, 0});
     mask.SetValue(0x80, {4, 1});
-    VectorWriter writer;
+    ByteWriter writer(Access::BytesOnly);
     int version = 0;
     EXPECT_TRUE(mask.Write(&writer, &version));
     EXPECT_EQ(version, 100);
@@ -27,7 +32,7 @@ TEST(MaskRecord, FiveByTwoIsTwentyFourBytes)
 
 TEST(MaskRecord, ReadRestoresSizeAndBytesButNotTheFlag)
 {
-    VectorReader reader(Hex(kFiveByTwo));
+    ByteReader reader(Hex(kFiveByTwo), Access::BytesOnly);
     MatrixMask mask;
     EXPECT_TRUE(mask.Read(&reader, 7));
     const matrix::MaskBitmap& bitmap = *mask.GetBitmap();
@@ -47,7 +52,7 @@ TEST(MaskRecord, ReadRestoresSizeAndBytesButNotTheFlag)
 TEST(MaskRecord, EmptyMaskIsItsSizeAlone)
 {
     MatrixMask mask;
-    VectorWriter writer;
+    ByteWriter writer(Access::BytesOnly);
     int version = 0;
     mask.Write(&writer, &version);
     EXPECT_EQ(writer.bytes, Hex("00000000 00000000"));
@@ -70,7 +75,7 @@ TEST_P(HostileMaskRecord, IsRefusedAndLeavesTheMaskEmpty)
     MatrixMask mask;
     Fit(mask, 3, 3);
     mask.FillRect(255, {0, 0, 3, 3});
-    VectorReader reader(Hex(GetParam().header));
+    ByteReader reader(Hex(GetParam().header), Access::BytesOnly);
     EXPECT_FALSE(mask.Read(&reader, 100)) << GetParam().name;
     EXPECT_EQ(reader.requested, 8u);
     EXPECT_EQ(mask.GetBitmap()->Width(), 0);
@@ -101,7 +106,7 @@ TEST(MaskRecord, LargestBitmapSizeIsAccepted)
 
 TEST(MaskRecord, ZeroRowsOfAnyWidthHoldNoBytes)
 {
-    VectorReader reader(Hex("E8030000 00000000"));
+    ByteReader reader(Hex("E8030000 00000000"), Access::BytesOnly);
     MatrixMask mask;
     EXPECT_TRUE(mask.Read(&reader, 100));
     EXPECT_EQ(mask.GetBitmap()->Width(), 1000);

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,7 +11,6 @@
 #include "MatrixMask.h"
 #include "MatrixModel.h"
 #include "MatrixView.h"
-#include "ql/Stream.h"
 
 namespace matrix_test {
 
@@ -216,92 +214,5 @@ inline ql::Rect BoundsOf(matrix::MatrixMask& mask)
     ql::Rect bounds{-1, -1, -1, -1};
     return *mask.GetBounds(&bounds);
 }
-
-// Bytes written out by hand as hexadecimal pairs; blanks are ignored.
-inline std::vector<uint8_t> Hex(const std::string& text)
-{
-    std::vector<uint8_t> bytes;
-    for (size_t at = 0; at < text.size();) {
-        if (text[at] == ' ' || text[at] == '\n') {
-            ++at;
-            continue;
-        }
-        bytes.push_back(static_cast<uint8_t>(std::stoul(text.substr(at, 2), nullptr, 16)));
-        at += 2;
-    }
-    return bytes;
-}
-
-// Collects what a record writes; a mask record uses raw bytes only.
-class VectorWriter : public ql::IWriter {
-public:
-    std::vector<uint8_t> bytes;
-
-    void Destroy() override {}
-    void Notify(ql::NotifyType, ql::IObject*, ql::IObject*) override {}
-    void SetObjectTable(ql::IList*) override { ADD_FAILURE(); }
-    void BeginBlock(const void*, int) override { ADD_FAILURE(); }
-    void WriteBytes(const void* data, int size) override
-    {
-        const auto* begin = static_cast<const uint8_t*>(data);
-        bytes.insert(bytes.end(), begin, begin + size);
-    }
-    void WriteObject(ql::IObject*) override { ADD_FAILURE(); }
-    void WriteBool(bool) override { ADD_FAILURE(); }
-    void WriteChar(char) override { ADD_FAILURE(); }
-    void WriteUChar(unsigned char) override { ADD_FAILURE(); }
-    void WriteShort(int16_t) override { ADD_FAILURE(); }
-    void WriteUShort(uint16_t) override { ADD_FAILURE(); }
-    void WriteInt(int32_t) override { ADD_FAILURE(); }
-    void WriteUInt(uint32_t) override { ADD_FAILURE(); }
-    void WriteLong(int32_t) override { ADD_FAILURE(); }
-    void WriteULong(uint32_t) override { ADD_FAILURE(); }
-    int GetSize() override { return static_cast<int>(bytes.size()); }
-    int CopyTo(void* destination) override
-    {
-        std::memcpy(destination, bytes.data(), bytes.size());
-        return GetSize();
-    }
-};
-
-// Reads a byte vector; past the end it yields zero bytes, as the standard
-// reader does. It counts the bytes asked for, so a test can tell a record
-// refused up front from one that read on.
-class VectorReader : public ql::IReader {
-public:
-    explicit VectorReader(std::vector<uint8_t> data) : bytes(std::move(data)) {}
-
-    size_t requested = 0;
-    size_t cursor = 0;
-
-    void Destroy() override {}
-    void Notify(ql::NotifyType, ql::IObject*, ql::IObject*) override {}
-    void SetSize(int) override {}
-    void CopyFrom(const void*) override {}
-    void Rewind() override { cursor = 0; }
-    void SetObjectTable(ql::IList*) override {}
-    void NextBlock(void*, int) override { ADD_FAILURE(); }
-    void ReadBytes(void* data, int size) override
-    {
-        ASSERT_GE(size, 0);
-        requested += static_cast<size_t>(size);
-        auto* out = static_cast<uint8_t*>(data);
-        for (int i = 0; i < size; ++i, ++cursor)
-            out[i] = cursor < bytes.size() ? bytes[cursor] : 0;
-    }
-    void ReadObject(ql::IObject**) override { ADD_FAILURE(); }
-    void ReadBool(bool*) override { ADD_FAILURE(); }
-    void ReadChar(char*) override { ADD_FAILURE(); }
-    void ReadUChar(unsigned char*) override { ADD_FAILURE(); }
-    void ReadShort(int16_t*) override { ADD_FAILURE(); }
-    void ReadUShort(uint16_t*) override { ADD_FAILURE(); }
-    void ReadInt(int32_t*) override { ADD_FAILURE(); }
-    void ReadUInt(uint32_t*) override { ADD_FAILURE(); }
-    void ReadLong(int32_t*) override { ADD_FAILURE(); }
-    void ReadULong(uint32_t*) override { ADD_FAILURE(); }
-
-private:
-    std::vector<uint8_t> bytes;
-};
 
 }  // namespace matrix_test

@@ -3,15 +3,15 @@
 #include <string>
 
 #include "pages/Page.h"
-#include "tests/documents/ByteStream.h"
+#include "support/ByteStream.h"
 #include "tests/pages/NamedLayer.h"
 
 namespace {
 
-using testing_stream::ByteReader;
-using testing_stream::Bytes;
-using testing_stream::ByteWriter;
-using testing_stream::Hex;
+using test_support::ByteReader;
+using test_support::Bytes;
+using test_support::ByteWriter;
+using test_support::Hex;
 
 struct PageData {
     unsigned char bytes[4];
@@ -101,7 +101,7 @@ TEST(PageRecord, RoundTripKeepsEverythingSaved)
     TestPage page;
     ByteReader reader(record);
     ASSERT_TRUE(page.Read(&reader, 100));
-    EXPECT_EQ(reader.Remaining(), 0u);
+    EXPECT_EQ(reader.RemainingBytes(), 0);
     EXPECT_STREQ(page.GetName(), "abc");
     EXPECT_TRUE(page.IsDefaultPage());
     EXPECT_FALSE(page.GetTransientFlag());
