@@ -129,10 +129,11 @@ TEST_F(Lifecycle, MadePageHoldsItsDefaultLayersInOrder)
 
     ql::IPage* page = plugIns.MakePage(&pages, document);
     ASSERT_NE(page, nullptr);
-    ASSERT_EQ(page->GetLayers()->GetCount(), 2);
-    auto* own = static_cast<ql::ILayer*>(ql::FindIf(page->GetLayers(), [](ql::IObject*) { return true; }));
-    ql::ILayer* follower = nullptr;
-    ql::ForEach(page->GetLayers(), [&](ql::IObject* layer) { follower = static_cast<ql::ILayer*>(layer); });
+    std::vector<ql::ILayer*> made;
+    ql::ForEach(page->GetLayers(), [&](ql::IObject* layer) { made.push_back(static_cast<ql::ILayer*>(layer)); });
+    ASSERT_EQ(made.size(), 2u);
+    ql::ILayer* own = made[0];
+    ql::ILayer* follower = made[1];
 
     EXPECT_EQ(plugIns.FindLayerCreator(own), &layers);
     EXPECT_EQ(plugIns.FindLayerCreator(follower), &following);
