@@ -150,7 +150,9 @@ struct RejectedRecord {
 
 class DocumentRejectedRecord : public testing::TestWithParam<RejectedRecord> {};
 
-// A rejected record changes nothing and is not read beyond its lengths.
+// A rejected record changes nothing and is not read beyond its lengths: a
+// length beyond the budget or beyond what the reader still holds refuses it
+// before its bytes are allocated.
 TEST_P(DocumentRejectedRecord, LeavesTheDocumentAsItWas)
 {
     TestDocument document;
@@ -179,7 +181,13 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedRecord{"ends before the key length", "05 00 00 00  00 00 00 00  01 00 00 00"},
         RejectedRecord{"ends before the second attribute",
                        "05 00 00 00  00 00 00 00  02 00 00 00  01 00 00 00 61  01 00 00 00 62"},
-        RejectedRecord{"ends inside a length", "05 00 00 00  00 00 00 00  01 00 00 00  01 00"}),
+        RejectedRecord{"ends inside a length", "05 00 00 00  00 00 00 00  01 00 00 00  01 00"},
+        RejectedRecord{"key of 1 MiB in a short record", "05 00 00 00  00 00 00 00  01 00 00 00  00 00 10 00  61 62"},
+        RejectedRecord{"value one byte longer than the data",
+                       "05 00 00 00  00 00 00 00  01 00 00 00  01 00 00 00 61  03 00 00 00 62 63"},
+        RejectedRecord{"second value longer than the data", "05 00 00 00  00 00 00 00  02 00 00 00"
+                                                               "  01 00 00 00 61  00 00 00 00"
+                                                               "  01 00 00 00 62  02 00 00 00 63"}),
     [](const testing::TestParamInfo<RejectedRecord>& info) {
         std::string name = info.param.what;
         for (char& c : name)

@@ -127,8 +127,9 @@ TEST(LayerRecordTest, LongestTextRoundTrips)
     EXPECT_EQ(std::string(copy.GetName()), longest);
 }
 
-// A stored text length beyond 1023 bytes refuses the record: nothing of it is
-// taken, and the reader is not asked for the bytes the length claims.
+// A stored text length beyond 1023 bytes, or beyond what the reader still
+// holds, refuses the record: nothing of it is taken, and the reader is not
+// asked for the bytes the length claims.
 struct OversizedCase {
     const char* label;
     std::vector<uint8_t> record;
@@ -169,13 +170,18 @@ INSTANTIATE_TEST_SUITE_P(
         OversizedCase{"nameNegativeAsSigned", Hex("00000080 0000"), 4},
         OversizedCase{"text1AfterName", Join({Hex("01000000 41 00100000"), std::vector<uint8_t>(64, 'y')}), 9},
         OversizedCase{"text2AfterTexts", Hex("00000000 00000000 01000100 00 00000000"), 12},
-        OversizedCase{"lengthOnlyInEmptyStream", Hex("00080000"), 4}),
+        OversizedCase{"lengthOnlyInEmptyStream", Hex("00080000"), 4},
+        OversizedCase{"nameBeyondTheData", Hex("10000000 41424344"), 4},
+        OversizedCase{"text1BeyondTheData", Hex("01000000 41 05000000 6162"), 9},
+        OversizedCase{"longestText2OneByteShort",
+                      Join({Hex("00000000 00000000 ff030000"), std::vector<uint8_t>(1022, 'z')}), 12}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // Cut short anywhere, a record is read without trusting what is missing: no
 // read runs past the lengths of the complete record, and the texts stay
-// within their bound. Telling a short stream from a full one is the stream's
-// part; the layer sees only the bytes the reader hands it.
+// within their bound. A text cut short is refused, as the reader tells where
+// its data ends; for the other fields the layer takes what the reader hands
+// it.
 TEST(LayerRecordTest, TruncatedRecordsAreReadWithinBounds)
 {
     const std::vector<uint8_t> full = Hex(kNamedLayerRecord);

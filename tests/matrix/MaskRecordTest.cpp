@@ -60,7 +60,7 @@ TEST(MaskRecord, EmptyMaskIsItsSizeAlone)
 
 struct HostileSize {
     const char* name;
-    const char* header;
+    const char* record;
 };
 
 void PrintTo(const HostileSize& c, std::ostream* out) { *out << c.name; }
@@ -68,14 +68,15 @@ void PrintTo(const HostileSize& c, std::ostream* out) { *out << c.name; }
 
 class HostileMaskRecord : public ::testing::TestWithParam<HostileSize> {};
 
-// The stored size is refused before any data is read or memory taken; the
+// The stored size is refused before any data is read or memory taken, when
+// it is impossible or when its data is more than the reader still holds; the
 // mask that had content is left empty and consistent.
 TEST_P(HostileMaskRecord, IsRefusedAndLeavesTheMaskEmpty)
 {
     MatrixMask mask;
     Fit(mask, 3, 3);
     mask.FillRect(255, {0, 0, 3, 3});
-    ByteReader reader(Hex(GetParam().header), Access::BytesOnly);
+    ByteReader reader(Hex(GetParam().record), Access::BytesOnly);
     EXPECT_FALSE(mask.Read(&reader, 100)) << GetParam().name;
     EXPECT_EQ(reader.requested, 8u);
     EXPECT_EQ(mask.GetBitmap()->Width(), 0);
@@ -95,7 +96,12 @@ INSTANTIATE_TEST_SUITE_P(Table, HostileMaskRecord,
                                            HostileSize{"product past 32 bits", "00000100 00000100"},
                                            HostileSize{"largest width and height", "FFFFFF7F FFFFFF7F"},
                                            HostileSize{"row wider than any bitmap", "FFFFFF7F 00000000"},
-                                           HostileSize{"just past the largest bitmap", "00400000 01400000"}));
+                                           HostileSize{"just past the largest bitmap", "00400000 01400000"},
+                                           HostileSize{"4096 x 4096 in 20 bytes",
+                                                       "00100000 00100000 00000000 00000000 00000000"},
+                                           HostileSize{"5 x 2 one byte short",
+                                                       "05000000 02000000 FF000000 00000000 00000000 800000"},
+                                           HostileSize{"1 x 1 without data", "01000000 01000000"}));
 
 TEST(MaskRecord, LargestBitmapSizeIsAccepted)
 {

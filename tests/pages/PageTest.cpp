@@ -131,7 +131,8 @@ struct RejectedRecord {
 
 class PageRejectedRecord : public testing::TestWithParam<RejectedRecord> {};
 
-// A rejected record changes nothing and its name is never allocated.
+// A rejected record changes nothing and its name is never allocated: a name
+// length beyond the limit or beyond what the reader still holds refuses it.
 TEST_P(PageRejectedRecord, LeavesThePageAsItWas)
 {
     TestPage page;
@@ -151,7 +152,10 @@ INSTANTIATE_TEST_SUITE_P(
                     RejectedRecord{"name length of minus one", "FF FF FF FF  61"},
                     RejectedRecord{"name length with the top bit", "00 00 00 80  61"},
                     RejectedRecord{"empty stream", ""},
-                    RejectedRecord{"ends inside the name length", "03 00"}),
+                    RejectedRecord{"ends inside the name length", "03 00"},
+                    RejectedRecord{"name longer than the data", "10 00 00 00  61 62 63"},
+                    RejectedRecord{"longest name length over one byte", "FF 03 00 00  61"},
+                    RejectedRecord{"name length with no name", "01 00 00 00"}),
     [](const testing::TestParamInfo<RejectedRecord>& info) {
         std::string name = info.param.what;
         for (char& c : name)
