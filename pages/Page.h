@@ -11,11 +11,12 @@
 #include "ql/Info.h"
 #include "ql/Property.h"
 #include "ql/Stream.h"
+#include "ql/Text.h"
 
 namespace ql {
 
 // Page names are copied into the dialog records, terminator included.
-constexpr uint32_t kPageNameLimit = kInfoNameSize - 1;
+constexpr uint32_t kPageNameLimit = kMaxTextLength;
 
 // The common page: a name, a size, the kind's page data and the top-level
 // layers, and the generic naming of new layers. Property is
@@ -31,7 +32,7 @@ public:
     void Notify(NotifyType, IObject*, IObject*) override {}
 
     const char* GetName() override { return name.c_str(); }
-    void SetName(const char* text) override { name = text ? std::string(text, NameLength(text)) : std::string(); }
+    void SetName(const char* text) override { name = LimitText(text); }
 
     IPageProperty* CreateProperty() override { return new (std::nothrow) Property(); }
     IPageProperty* GetProperty(IPageProperty* property) override
@@ -116,27 +117,6 @@ public:
     }
 
 private:
-    // Shift-JIS bytes that start a two-byte character.
-    static bool IsLeadByte(char byte)
-    {
-        const auto value = static_cast<unsigned char>(byte);
-        return (value >= 0x81 && value <= 0x9F) || (value >= 0xE0 && value <= 0xFC);
-    }
-
-    // How much of a name a page keeps: the whole text up to the limit, never
-    // half of a two-byte character.
-    static size_t NameLength(const char* text)
-    {
-        size_t kept = 0;
-        while (text[kept] != '\0') {
-            const size_t step = IsLeadByte(text[kept]) && text[kept + 1] != '\0' ? 2 : 1;
-            if (kept + step > kPageNameLimit)
-                break;
-            kept += step;
-        }
-        return kept;
-    }
-
     std::string name;
     bool defaultPage = false;
     bool transient = false;
