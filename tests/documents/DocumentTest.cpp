@@ -3,8 +3,8 @@
 #include <string>
 
 #include "documents/Document.h"
-#include "pages/Page.h"
 #include "support/ByteStream.h"
+#include "support/NullParts.h"
 
 namespace {
 
@@ -12,6 +12,7 @@ using test_support::ByteReader;
 using test_support::Bytes;
 using test_support::ByteWriter;
 using test_support::Hex;
+using test_support::RejectedRecord;
 
 struct TestDocumentData {
     int32_t value;
@@ -24,14 +25,7 @@ using TestDocument = ql::TDocument<ql::TProperty<ql::IDocumentProperty, TestDocu
 using TestDocumentProperty = ql::TProperty<ql::IDocumentProperty, TestDocumentData>;
 using OtherProperty = ql::TProperty<ql::IDocumentProperty, OtherData>;
 
-struct PageData {
-    unsigned char bytes[4];
-};
-
-class TestPage : public ql::TPage<ql::TProperty<ql::IPageProperty, PageData>> {
-public:
-    void DrawBackground(ql::DrawSurface*, ql::IObject*, ql::IObject*) override {}
-};
+using TestPage = test_support::NullPage;
 
 std::string Text(const Bytes& bytes)
 {
@@ -143,11 +137,6 @@ TEST(DocumentRecord, ReadReplacesKnownKeysAndKeepsOthers)
                                     "  01 00 00 00 62  04 00 00 00 6B 65 70 74"));
 }
 
-struct RejectedRecord {
-    const char* what;
-    const char* hex;
-};
-
 class DocumentRejectedRecord : public testing::TestWithParam<RejectedRecord> {};
 
 // A rejected record changes nothing and is not read beyond its lengths: a
@@ -188,13 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedRecord{"second value longer than the data", "05 00 00 00  00 00 00 00  02 00 00 00"
                                                                "  01 00 00 00 61  00 00 00 00"
                                                                "  01 00 00 00 62  02 00 00 00 63"}),
-    [](const testing::TestParamInfo<RejectedRecord>& info) {
-        std::string name = info.param.what;
-        for (char& c : name)
-            if (c == ' ')
-                c = '_';
-        return name;
-    });
+    test_support::CaseName);
 
 TEST(DocumentRecord, CountOfZeroReadsNoAttribute)
 {

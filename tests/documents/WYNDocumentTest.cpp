@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "pages/Page.h"
 #include "platform/Module.h"
 #include "ql/Document.h"
 #include "ql/PlugIn.h"
 #include "support/ByteStream.h"
+#include "support/NullParts.h"
 
 namespace {
 
@@ -27,34 +27,10 @@ const std::string kBoard = Text("83 7B 81 5B 83 68");
 const std::string kTip = Text("83 60 83 62 83 76");
 const std::string kPage = Text("83 79 81 5B 83 57");
 
-struct PageData {
-    unsigned char bytes[4];
-};
-
-class TestPage : public ql::TPage<ql::TProperty<ql::IPageProperty, PageData>> {
-public:
-    void DrawBackground(ql::DrawSurface*, ql::IObject*, ql::IObject*) override {}
-};
+using TestPage = test_support::NullPage;
 
 // A page manager that only answers its class name.
-class NamedPageManager : public ql::TPageManager<TestPage> {
-public:
-    explicit NamedPageManager(const char* name) : className(name) {}
-
-    const char* GetProductClassName() override { return className; }
-    const char* GetDisplayName() override { return className; }
-    int GetVersion() override { return 16; }
-    void GetPanelRect(ql::Rect* out) override { *out = ql::Rect{0, 0, 0, 0}; }
-    void SetPanelRect(const ql::Rect*) override {}
-    const char* GetPageClassName() override { return className; }
-    bool IsOwnKind(ql::IPage*) override { return false; }
-    bool QueryPageProperty(ql::IPage*, ql::IPageProperty*, ql::PageInfo*) override { return true; }
-    void GetDefaultLayerManagers(ql::IList*, ql::IList*) override {}
-    bool HostQuery1(ql::IObject*) override { return true; }
-
-private:
-    const char* className;
-};
+using NamedPageManager = test_support::NullPageManager<>;
 
 class WYNDocumentModule : public testing::Test {
 protected:

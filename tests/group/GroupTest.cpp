@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "Layer.h"
 #include "PixelBuffer.h"
 #include "qlpim/PlugInManager.h"
+#include "support/NullParts.h"
 
 namespace {
 
@@ -20,59 +20,26 @@ struct DrawCall {
 std::vector<DrawCall> calls;
 
 // A child with a picture of a fixed size whose view records its drawing.
-class ProbeModel : public ql::IModel {
+class ProbeModel : public test_support::NullModel<> {
 public:
     explicit ProbeModel(ql::Extent size) : size(size) {}
-    void Destroy() override { delete this; }
-    void Notify(ql::NotifyType, ql::IObject*, ql::IObject*) override {}
-    bool IsSameKind(ql::IModel*) override { return false; }
-    ql::IModel* NewInstance() override { return nullptr; }
-    void CopyFrom(ql::IModel*) override {}
-    ql::IModelProperty* CreateProperty() override { return nullptr; }
-    void GetProperty(ql::IModelProperty*) override {}
-    void SetProperty(ql::IModelProperty*) override {}
-    bool Write(ql::IWriter*, int*) override { return true; }
-    bool Read(ql::IReader*, int) override { return true; }
-    ql::ICell* CreateCell() override { return nullptr; }
-    ql::IAddress* CreateAddress() override { return nullptr; }
-    void GetCell(ql::IAddress*, ql::ICell*) override {}
-    void SetCell(ql::IAddress*, ql::ICell*, int, int) override {}
     void GetExtent(ql::Extent* out) override { *out = size; }
-    void SetExtent(const ql::Extent*) override {}
-    void Render(ql::Image32*) override {}
     ql::Extent size;
 };
 
-class ProbeView : public ql::IView {
+class ProbeView : public test_support::NullView<> {
 public:
     explicit ProbeView(std::string who) : who(std::move(who)) {}
-    void Destroy() override { delete this; }
-    void Notify(ql::NotifyType, ql::IObject*, ql::IObject*) override {}
-    bool IsSameKind(ql::IView*) override { return false; }
-    ql::IView* NewInstance() override { return nullptr; }
-    void CopyFrom(ql::IView*) override {}
-    ql::IViewProperty* CreateProperty() override { return nullptr; }
-    void GetProperty(ql::IViewProperty*) override {}
-    void SetProperty(ql::IViewProperty*) override {}
     void GetDrawExtent(ql::IModel* model, ql::Extent* out) override { model->GetExtent(out); }
-    void GetChildrenExtent(ql::IList*, ql::Extent*) override {}
-    void Reserved11(ql::IObject*) override {}
-    void AdjustDrawRect(ql::Rect*) override {}
     void Draw(ql::DrawSurface*, const ql::Rect* destination, ql::IModel*, const ql::Rect* source,
               int opacity) override
     {
         calls.push_back({who, *destination, *source, opacity});
     }
-    void DrawSelection(ql::DrawSurface*, const ql::Rect*, ql::IModel*, ql::IMask*, const ql::Rect*, uint32_t) override {}
-    void FillSelection(ql::DrawSurface*, const ql::Rect*, ql::IModel*, ql::IMask*, const ql::Rect*, uint32_t) override {}
-    void DrawChildren(ql::DrawSurface*, const ql::Rect*, ql::IList*, const ql::Rect*, int) override {}
-    void ClearUpdateRect() override {}
-    void AddUpdateRect(const ql::Rect*) override {}
-    ql::Rect* GetUpdateRect(ql::Rect* out) override { return out; }
     std::string who;
 };
 
-class ProbeLayer : public ql::TLayer {
+class ProbeLayer : public test_support::NullLayer {
 public:
     ProbeLayer(const std::string& who, ql::Point at, ql::Extent size, int opacity = 255)
     {
@@ -83,15 +50,6 @@ public:
         model.size = size;
         view.who = who;
     }
-    ql::ILayer* NewInstance() override { return nullptr; }
-    void CopyContentFrom(ql::ILayer*) override {}
-    void CropToSelection() override {}
-    void DeleteSelection() override {}
-    void Reserved32(ql::IObject*) override {}
-    void Reserved33(ql::IObject*, ql::IObject*) override {}
-    void Reserved34(ql::IObject*) override {}
-    void Reserved35() override {}
-    void Reserved36() override {}
     ProbeModel model{{0, 0}};
     ProbeView view{""};
 };

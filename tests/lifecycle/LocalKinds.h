@@ -5,11 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "Layer.h"
-#include "LayerManager.h"
 #include "documents/Document.h"
-#include "pages/Page.h"
 #include "qlpim/PlugInManager.h"
+#include "support/NullParts.h"
 
 // Document, page, layer and palette kinds that live in the test program, so
 // that the plug-in manager's tree operations can be watched step by step.
@@ -78,15 +76,13 @@ template <class Interface>
 class ProbeProperty : public ql::TProperty<Interface, int32_t>, Counted<&Census::properties> {};
 
 // A model with an extent as content, which records what it is told.
-class ProbeModel : public ql::IModel, Counted<&Census::models> {
+class ProbeModel : public test_support::NullModel<>, Counted<&Census::models> {
 public:
     explicit ProbeModel(bool hasProperty = true) : hasProperty(hasProperty) {}
-    void Destroy() override { delete this; }
     void Notify(ql::NotifyType type, ql::IObject* obj, ql::IObject* other) override
     {
         Heards().push_back({this, type, obj, other});
     }
-    bool IsSameKind(ql::IModel* other) override { return dynamic_cast<ProbeModel*>(other) != nullptr; }
     ql::IModel* NewInstance() override { return new (std::nothrow) ProbeModel(); }
     void CopyFrom(ql::IModel* source) override
     {
@@ -97,21 +93,8 @@ public:
     {
         return hasProperty ? new (std::nothrow) ProbeProperty<ql::IModelProperty>() : nullptr;
     }
-    void GetProperty(ql::IModelProperty*) override {}
-    void SetProperty(ql::IModelProperty*) override {}
-    bool Write(ql::IWriter*, int* version) override
-    {
-        *version = 100;
-        return true;
-    }
-    bool Read(ql::IReader*, int) override { return true; }
-    ql::ICell* CreateCell() override { return nullptr; }
-    ql::IAddress* CreateAddress() override { return nullptr; }
-    void GetCell(ql::IAddress*, ql::ICell*) override {}
-    void SetCell(ql::IAddress*, ql::ICell*, int, int) override {}
     void GetExtent(ql::Extent* out) override { *out = extent; }
     void SetExtent(const ql::Extent* size) override { extent = *size; }
-    void Render(ql::Image32*) override {}
 
     ql::Extent extent{0, 0};
 
@@ -119,70 +102,28 @@ private:
     bool hasProperty;
 };
 
-class ProbeView : public ql::IView, Counted<&Census::views> {
+class ProbeView : public test_support::NullView<>, Counted<&Census::views> {
 public:
     explicit ProbeView(bool hasProperty = true) : hasProperty(hasProperty) {}
-    void Destroy() override { delete this; }
-    void Notify(ql::NotifyType, ql::IObject*, ql::IObject*) override {}
-    bool IsSameKind(ql::IView* other) override { return dynamic_cast<ProbeView*>(other) != nullptr; }
     ql::IView* NewInstance() override { return new (std::nothrow) ProbeView(); }
-    void CopyFrom(ql::IView*) override {}
     ql::IViewProperty* CreateProperty() override
     {
         return hasProperty ? new (std::nothrow) ProbeProperty<ql::IViewProperty>() : nullptr;
     }
-    void GetProperty(ql::IViewProperty*) override {}
-    void SetProperty(ql::IViewProperty*) override {}
-    void GetDrawExtent(ql::IModel*, ql::Extent*) override {}
-    void GetChildrenExtent(ql::IList*, ql::Extent*) override {}
-    void Reserved11(ql::IObject*) override {}
-    void AdjustDrawRect(ql::Rect*) override {}
-    void Draw(ql::DrawSurface*, const ql::Rect*, ql::IModel*, const ql::Rect*, int) override {}
-    void DrawSelection(ql::DrawSurface*, const ql::Rect*, ql::IModel*, ql::IMask*, const ql::Rect*,
-                       uint32_t) override
-    {
-    }
-    void FillSelection(ql::DrawSurface*, const ql::Rect*, ql::IModel*, ql::IMask*, const ql::Rect*,
-                       uint32_t) override
-    {
-    }
-    void DrawChildren(ql::DrawSurface*, const ql::Rect*, ql::IList*, const ql::Rect*, int) override {}
-    void ClearUpdateRect() override {}
-    void AddUpdateRect(const ql::Rect*) override {}
-    ql::Rect* GetUpdateRect(ql::Rect* out) override { return out; }
 
 private:
     bool hasProperty;
 };
 
-class ProbeMask : public ql::IMask, Counted<&Census::masks> {
+class ProbeMask : public test_support::NullMask, Counted<&Census::masks> {
 public:
     explicit ProbeMask(bool hasProperty = true) : hasProperty(hasProperty) {}
-    void Destroy() override { delete this; }
-    void Notify(ql::NotifyType, ql::IObject*, ql::IObject*) override {}
-    bool IsSameKind(ql::IMask* other) override { return dynamic_cast<ProbeMask*>(other) != nullptr; }
     ql::IMask* NewInstance() override { return new (std::nothrow) ProbeMask(); }
-    void CopyFrom(ql::IMask*) override {}
     ql::IMaskProperty* CreateProperty() override
     {
         return hasProperty ? new (std::nothrow) ProbeProperty<ql::IMaskProperty>() : nullptr;
     }
-    void GetProperty(ql::IMaskProperty*) override {}
-    void SetProperty(ql::IMaskProperty*) override {}
-    bool Write(ql::IWriter*, int* version) override
-    {
-        *version = 100;
-        return true;
-    }
-    bool Read(ql::IReader*, int) override { return true; }
     void FitToModel(ql::IModel* model) override { fittedTo = model; }
-    bool HasSelection() override { return false; }
-    bool GetSelectionBounds(ql::Rect*) override { return false; }
-    void SelectAll(ql::IModel*, bool) override {}
-    void SelectMatching(ql::IModel*, ql::ICell*, int) override {}
-    void InvertSelection(ql::IModel*) override {}
-    void MergeSelection(ql::IMask*) override {}
-    void SubtractSelection(ql::IMask*) override {}
 
     ql::IModel* fittedTo = nullptr;
 
@@ -191,23 +132,15 @@ private:
 };
 
 // A plain layer, or a group when it has children.
-class ProbeLayer : public ql::TLayer, Counted<&Census::layers> {
+class ProbeLayer : public test_support::NullLayer, Counted<&Census::layers> {
 public:
     explicit ProbeLayer(bool group = false, bool followsPageSize = false)
         : group(group), followsPageSize(followsPageSize)
     {
     }
     ql::ILayer* NewInstance() override { return new (std::nothrow) ProbeLayer(group, followsPageSize); }
-    void CopyContentFrom(ql::ILayer*) override {}
     bool FollowsPageSize() override { return followsPageSize; }
     bool HasChildren() override { return group; }
-    void CropToSelection() override {}
-    void DeleteSelection() override {}
-    void Reserved32(ql::IObject*) override {}
-    void Reserved33(ql::IObject*, ql::IObject*) override {}
-    void Reserved34(ql::IObject*) override {}
-    void Reserved35() override {}
-    void Reserved36() override {}
 
 private:
     bool group;
@@ -229,22 +162,15 @@ enum class Refusal {
     MaskDialog,
 };
 
-class ProbeLayerManager : public ql::TLayerManager<ProbeLayer, ProbeModel, ProbeView, ProbeMask> {
+class ProbeLayerManager
+    : public test_support::NullLayerManager<ProbeLayer, ProbeModel, ProbeView, ProbeMask> {
 public:
     explicit ProbeLayerManager(const char* name = "Probe", Refusal refusal = Refusal::None)
-        : name(name), refusal(refusal)
+        : NullLayerManager(name, name), refusal(refusal)
     {
     }
 
-    const char* GetProductClassName() override { return name.c_str(); }
-    const char* GetDisplayName() override { return name.c_str(); }
-    int GetVersion() override { return 16; }
-    void GetPanelRect(ql::Rect* out) override { *out = ql::Rect{0, 0, 0, 0}; }
-    void SetPanelRect(const ql::Rect*) override {}
-    const char* GetLayerClassName() override { return name.c_str(); }
     bool IsEditable(ql::ILayer*) override { return !group; }
-    bool HostQuery2(ql::ILayer*) override { return false; }
-    bool HostQuery3(ql::ILayer*) override { return false; }
 
     // The dialogs answer as the refusal says; the model dialog may also
     // change the size, as a user would.
@@ -283,9 +209,7 @@ public:
     {
         return refusal == Refusal::Mask ? nullptr : new (std::nothrow) ProbeMask(refusal != Refusal::MaskProperty);
     }
-    const char* GetDefaultToolClassName() override { return ""; }
 
-    std::string name;
     Refusal refusal;
     bool group = false;
     bool followsPageSize = false;
@@ -294,27 +218,14 @@ public:
     std::vector<std::string> queries;
 };
 
-struct ProbeData {
-    uint8_t bytes[4];
-};
-
-class ProbePage : public ql::TPage<ql::TProperty<ql::IPageProperty, ProbeData>>, Counted<&Census::pages> {
-public:
-    void DrawBackground(ql::DrawSurface*, ql::IObject*, ql::IObject*) override {}
-};
+class ProbePage : public test_support::NullPage, Counted<&Census::pages> {};
 
 // A page kind whose dialog confirms a fixed size or is cancelled, and whose
 // new pages get the layer kinds it is told.
-class ProbePageManager : public ql::TPageManager<ProbePage> {
+class ProbePageManager : public test_support::NullPageManager<ProbePage> {
 public:
-    const char* GetProductClassName() override { return "ProbePage"; }
-    const char* GetDisplayName() override { return "ProbePage"; }
-    int GetVersion() override { return 16; }
-    void GetPanelRect(ql::Rect* out) override { *out = ql::Rect{0, 0, 0, 0}; }
-    void SetPanelRect(const ql::Rect*) override {}
-    const char* GetPageClassName() override { return "ProbePage"; }
+    ProbePageManager() : NullPageManager("ProbePage") {}
     ql::IPage* CreatePage() override { return makesPages ? TPageManager::CreatePage() : nullptr; }
-    bool IsOwnKind(ql::IPage* page) override { return dynamic_cast<ProbePage*>(page) != nullptr; }
     bool QueryPageProperty(ql::IPage*, ql::IPageProperty*, ql::PageInfo* info) override
     {
         info->size = size;
@@ -325,12 +236,15 @@ public:
         for (ql::ILayerManager* kind : layerKinds)
             out->Add(kind);
     }
-    bool HostQuery1(ql::IObject*) override { return true; }
 
     ql::Extent size{40, 30};
     bool confirms = true;
     bool makesPages = true;
     std::vector<ql::ILayerManager*> layerKinds;
+};
+
+struct ProbeData {
+    uint8_t bytes[4];
 };
 
 class ProbeDocument : public ql::TDocument<ql::TProperty<ql::IDocumentProperty, ProbeData>>,
@@ -362,26 +276,7 @@ public:
     std::vector<ql::IPageManager*> pageKinds;
 };
 
-class ProbePalette : public ql::IPalette, Counted<&Census::palettes> {
-public:
-    void Destroy() override { delete this; }
-    void Notify(ql::NotifyType, ql::IObject*, ql::IObject*) override {}
-    const char* GetName() override { return ""; }
-    void SetName(const char*) override {}
-    ql::IPaletteProperty* CreateProperty() override { return nullptr; }
-    ql::IPaletteProperty* GetProperty(ql::IPaletteProperty*) override { return nullptr; }
-    void SetProperty(ql::IPaletteProperty*) override {}
-    bool Write(ql::IWriter*, int*) override { return true; }
-    bool Read(ql::IReader*, int) override { return true; }
-    void SetSavedFlag(bool) override {}
-    bool GetSavedFlag() override { return false; }
-    ql::IModel* GetModel() override { return nullptr; }
-    ql::IMask* GetMask() override { return nullptr; }
-    void SelectEntry(ql::ICell*) override {}
-    void ClearMark() override {}
-    void SetMark() override {}
-    bool IsMarked() override { return false; }
-};
+class ProbePalette : public test_support::NullPalette, Counted<&Census::palettes> {};
 
 class ProbePaletteManager : public ql::IPaletteManager {
 public:

@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "pages/Page.h"
 #include "support/ByteStream.h"
-#include "tests/pages/NamedLayer.h"
+#include "support/NullParts.h"
 
 namespace {
 
@@ -12,34 +11,20 @@ using test_support::ByteReader;
 using test_support::Bytes;
 using test_support::ByteWriter;
 using test_support::Hex;
+using test_support::RejectedRecord;
 
-struct PageData {
-    unsigned char bytes[4];
-};
+using PageData = test_support::PageBytes;
+using PageProperty = test_support::NullPageProperty;
 struct OtherData {
     unsigned char bytes[4];
 };
-
-using PageProperty = ql::TProperty<ql::IPageProperty, PageData>;
 using OtherProperty = ql::TProperty<ql::IPageProperty, OtherData>;
 
-class TestPage : public ql::TPage<PageProperty> {
-public:
-    void DrawBackground(ql::DrawSurface*, ql::IObject*, ql::IObject*) override {}
-};
+using TestPage = test_support::NullPage;
 
-class TestPageManager : public ql::TPageManager<TestPage> {
+class TestPageManager : public test_support::NullPageManager<> {
 public:
-    const char* GetProductClassName() override { return "TestPage"; }
-    const char* GetDisplayName() override { return "TestPage"; }
-    int GetVersion() override { return 16; }
-    void GetPanelRect(ql::Rect* out) override { *out = ql::Rect{0, 0, 0, 0}; }
-    void SetPanelRect(const ql::Rect*) override {}
-    const char* GetPageClassName() override { return "TestPage"; }
-    bool IsOwnKind(ql::IPage* page) override { return dynamic_cast<TestPage*>(page) != nullptr; }
-    bool QueryPageProperty(ql::IPage*, ql::IPageProperty*, ql::PageInfo*) override { return true; }
-    void GetDefaultLayerManagers(ql::IList*, ql::IList*) override {}
-    bool HostQuery1(ql::IObject*) override { return true; }
+    TestPageManager() : NullPageManager("TestPage") {}
 };
 
 std::string Text(const char* hex)
@@ -62,9 +47,9 @@ Bytes Record(ql::IPage& page)
 
 std::string NameLayer(ql::IPage& page, const std::string& baseName)
 {
-    NamedLayer layer;
+    test_support::NullLayer layer;
     page.NameNewLayer(&layer, baseName.c_str());
-    return layer.name;
+    return layer.GetName();
 }
 
 void SetData(ql::IPage& page, PageData data)
@@ -124,11 +109,6 @@ TEST(PageRecord, LongestNameRoundTrips)
     EXPECT_EQ(copy.GetName(), name);
 }
 
-struct RejectedRecord {
-    const char* what;
-    const char* hex;
-};
-
 class PageRejectedRecord : public testing::TestWithParam<RejectedRecord> {};
 
 // A rejected record changes nothing and its name is never allocated: a name
@@ -156,13 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RejectedRecord{"name longer than the data", "10 00 00 00  61 62 63"},
                     RejectedRecord{"longest name length over one byte", "FF 03 00 00  61"},
                     RejectedRecord{"name length with no name", "01 00 00 00"}),
-    [](const testing::TestParamInfo<RejectedRecord>& info) {
-        std::string name = info.param.what;
-        for (char& c : name)
-            if (c == ' ')
-                c = '_';
-        return name;
-    });
+    test_support::CaseName);
 
 TEST(PageNames, LongNameIsCutWholeCharactersFirst)
 {
@@ -249,11 +223,11 @@ TEST(PageManager, MakesPagesOfItsKindAndOwnsNoneOfThem)
     manager->GetPages()->Add(page);
     manager->Destroy();
 
-    NamedLayer layer;
+    test_support::NullLayer layer;
     page->GetLayers()->Add(&layer);
     page->Destroy();
     layer.SetName("still here");
-    EXPECT_EQ(layer.name, "still here");
+    EXPECT_STREQ(layer.GetName(), "still here");
 }
 
 }  // namespace

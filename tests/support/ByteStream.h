@@ -162,4 +162,19 @@ private:
     Access access;
 };
 
+// A record a reader must refuse, as hexadecimal pairs, and what is wrong
+// with it.
+struct RejectedRecord {
+    const char* what;
+    const char* hex;
+};
+
+// Names a case of a rejected-record table after what is wrong with it.
+inline std::string CaseName(const testing::TestParamInfo<RejectedRecord>& info)
+{
+    std::string name = info.param.what;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name;
+}
+
 }  // namespace test_support

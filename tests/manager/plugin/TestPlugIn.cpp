@@ -11,6 +11,7 @@
 #include "ql/Palette.h"
 #include "ql/PlugIn.h"
 #include "platform/Window.h"
+#include "support/NullParts.h"
 
 extern "C" __attribute__((weak)) void QuorlinTestRecord(const char* event);
 
@@ -45,24 +46,9 @@ struct UnloadRecorder {
 #define TP_HOST(n) \
     void HostOperation##n(ql::IObject*) override {}
 
-class Palette : public ql::IPalette {
+class Palette : public test_support::NullPalette {
 public:
     TP_OBJECT("palette")
-    const char* GetName() override { return ""; }
-    void SetName(const char*) override {}
-    ql::IPaletteProperty* CreateProperty() override { return nullptr; }
-    ql::IPaletteProperty* GetProperty(ql::IPaletteProperty*) override { return nullptr; }
-    void SetProperty(ql::IPaletteProperty*) override {}
-    bool Write(ql::IWriter*, int*) override { return true; }
-    bool Read(ql::IReader*, int) override { return true; }
-    void SetSavedFlag(bool) override {}
-    bool GetSavedFlag() override { return false; }
-    ql::IModel* GetModel() override { return nullptr; }
-    ql::IMask* GetMask() override { return nullptr; }
-    void SelectEntry(ql::ICell*) override {}
-    void ClearMark() override {}
-    void SetMark() override {}
-    bool IsMarked() override { return false; }
 };
 
 class Brush : public ql::IBrush {
@@ -129,29 +115,16 @@ public:
     ql::TList products;
 };
 
-class LayerManager : public ql::ILayerManager {
+// Makes no layers or parts, so that the test sees the kind alone.
+class LayerManager : public test_support::NullLayerManager<test_support::NullLayer, test_support::NullModel<>,
+                                                           test_support::NullView<>, test_support::NullMask> {
 public:
+    LayerManager() : NullLayerManager(TP_CLASS, TP_ID) {}
     TP_OBJECT("manager")
-    TP_MANAGER_NAMES
-    void ShowPanel(ql::IObject*, bool) override {}
-    void HidePanel(ql::IObject*, bool) override {}
-    void UpdatePanel(ql::IObject*) override {}
-    void DrawLayerInfo(ql::ILayer*, ql::DrawSurface*) override {}
-    void DrawIcon(ql::IObject*, ql::DrawSurface*, const ql::Rect*) override {}
-    const char* GetLayerClassName() override { return TP_CLASS; }
-    bool IsEditable(ql::ILayer*) override { return true; }
-    bool HostQuery2(ql::ILayer*) override { return false; }
-    bool HostQuery3(ql::ILayer*) override { return false; }
-    bool QueryModelProperty(ql::IModel*, ql::IModelProperty*, ql::LayerInfo*) override { return true; }
-    bool QueryViewProperty(ql::IView*, ql::IViewProperty*, ql::LayerInfo*) override { return true; }
-    bool QueryMaskProperty(ql::IMask*, ql::IMaskProperty*, ql::LayerInfo*) override { return true; }
     ql::ILayer* CreateLayer() override { return nullptr; }
     ql::IModel* CreateModel() override { return nullptr; }
     ql::IView* CreateView() override { return nullptr; }
     ql::IMask* CreateMask() override { return nullptr; }
-    ql::IList* GetLayers() override { return &products; }
-    const char* GetDefaultToolClassName() override { return ""; }
-    ql::TList products;
 };
 
 class PaletteManager : public ql::IPaletteManager {
