@@ -6,57 +6,30 @@
 // without reading the model: the part that memset bounds from below.
 #include <cstdint>
 #include <cstring>
-#include <new>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "MaskSelect.h"
-#include "MatrixCell.h"
 #include "MatrixMask.h"
+#include "support/ByteCell.h"
+#include "support/NullParts.h"
 
 namespace {
 
-class ByteCell final : public matrix::IMatrixCell {
-public:
-    uint8_t value = 0;
-
-    void Destroy() override { delete this; }
-    void Notify(ql::NotifyType, ql::IObject*, ql::IObject*) override {}
-    ql::ICell* NewInstance() override { return new ByteCell(); }
-    void CopyFrom(ql::ICell* other) override { value = static_cast<ByteCell*>(other)->value; }
-    int Compare(ql::ICell* other) override { return value - static_cast<ByteCell*>(other)->value; }
-    void SetMirror(bool) override {}
-    void SetFlip(bool) override {}
-    void SetRotation(int) override {}
-    bool IsMirrored() override { return false; }
-    bool IsFlipped() override { return false; }
-    int GetRotation() override { return 0; }
-};
+using test_support::ByteCell;
 
 // A grid of byte cells, as light as a model can be, so that what is measured
 // is the mask's own work plus the cell interface's calls.
-class ByteModel final : public matrix::IMatrixModel {
+class ByteModel final : public test_support::NullModel<matrix::IMatrixModel> {
 public:
     explicit ByteModel(int side) : side(side), cells(static_cast<size_t>(side) * side, 0) {}
 
-    void Destroy() override { delete this; }
-    void Notify(ql::NotifyType, ql::IObject*, ql::IObject*) override {}
-    bool IsSameKind(ql::IModel* other) override { return dynamic_cast<ByteModel*>(other); }
-    ql::IModel* NewInstance() override { return new ByteModel(0); }
-    void CopyFrom(ql::IModel*) override {}
-    ql::IModelProperty* CreateProperty() override { return nullptr; }
-    void GetProperty(ql::IModelProperty*) override {}
-    void SetProperty(ql::IModelProperty*) override {}
-    bool Write(ql::IWriter*, int*) override { return true; }
-    bool Read(ql::IReader*, int) override { return true; }
     ql::ICell* CreateCell() override { return new ByteCell(); }
     ql::IAddress* CreateAddress() override { return new matrix::TMatrixAddress(); }
     void GetCell(ql::IAddress* at, ql::ICell* out) override { static_cast<ByteCell*>(out)->value = At(at); }
     void SetCell(ql::IAddress* at, ql::ICell* value, int, int) override { At(at) = static_cast<ByteCell*>(value)->value; }
     void GetExtent(ql::Extent* out) override { *out = ql::Extent{side, side}; }
-    void SetExtent(const ql::Extent*) override {}
-    void Render(ql::Image32*) override {}
     void GetGridSize(ql::Point* out) override { *out = ql::Point{side, side}; }
     void SetGridSize(const ql::Point&) override {}
 

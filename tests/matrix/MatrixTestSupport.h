@@ -7,46 +7,27 @@
 #include <string>
 #include <vector>
 
-#include "MatrixCell.h"
 #include "MatrixMask.h"
 #include "MatrixModel.h"
 #include "MatrixView.h"
+#include "support/ByteCell.h"
+#include "support/NullParts.h"
 
 namespace matrix_test {
 
-// A cell holding one byte; 0 is the empty cell. Compare is the difference
-// of the two bytes.
-class ByteCell : public matrix::IMatrixCell {
-public:
-    uint8_t value = 0;
-
-    void Destroy() override { delete this; }
-    void Notify(ql::NotifyType, ql::IObject*, ql::IObject*) override {}
-    ql::ICell* NewInstance() override { return new ByteCell(); }
-    void CopyFrom(ql::ICell* other) override { value = static_cast<ByteCell*>(other)->value; }
-    int Compare(ql::ICell* other) override { return value - static_cast<ByteCell*>(other)->value; }
-    void SetMirror(bool) override {}
-    void SetFlip(bool) override {}
-    void SetRotation(int) override {}
-    bool IsMirrored() override { return false; }
-    bool IsFlipped() override { return false; }
-    int GetRotation() override { return 0; }
-};
+using test_support::ByteCell;
 
 // A grid of byte cells that stores with the tip palette's rule: opacity 0
 // empties a cell when the coverage is 0 and leaves it otherwise; any other
 // opacity stores non-empty values. Kind only tells two model classes apart.
 template <int Kind>
-class ByteGridModel : public matrix::IMatrixModel {
+class ByteGridModel : public test_support::NullModel<matrix::IMatrixModel> {
 public:
     std::vector<uint8_t> cells;
     ql::Point size{0, 0};
     ql::Extent cellSize{1, 1};
     int resizes = 0;
 
-    void Destroy() override { delete this; }
-    void Notify(ql::NotifyType, ql::IObject*, ql::IObject*) override {}
-    bool IsSameKind(ql::IModel* other) override { return dynamic_cast<ByteGridModel*>(other) != nullptr; }
     ql::IModel* NewInstance() override
     {
         auto* made = new ByteGridModel();
@@ -59,11 +40,6 @@ public:
         cells = other->cells;
         size = other->size;
     }
-    ql::IModelProperty* CreateProperty() override { return nullptr; }
-    void GetProperty(ql::IModelProperty*) override {}
-    void SetProperty(ql::IModelProperty*) override {}
-    bool Write(ql::IWriter*, int*) override { return true; }
-    bool Read(ql::IReader*, int) override { return true; }
     ql::ICell* CreateCell() override { return new ByteCell(); }
     ql::IAddress* CreateAddress() override { return new matrix::TMatrixAddress(); }
     void GetCell(ql::IAddress* at, ql::ICell* out) override { static_cast<ByteCell*>(out)->value = Cell(Where(at)); }
@@ -80,7 +56,6 @@ public:
     }
     void GetExtent(ql::Extent* out) override { *out = ql::Extent{size.x, size.y}; }
     void SetExtent(const ql::Extent* extent) override { SetGridSize(ql::Point{extent->width, extent->height}); }
-    void Render(ql::Image32*) override {}
     void GetGridSize(ql::Point* out) override { *out = size; }
     void SetGridSize(const ql::Point& newSize) override
     {
@@ -148,27 +123,9 @@ using TipLikeModel = ByteGridModel<0>;
 using OtherKindModel = ByteGridModel<1>;
 
 // A view whose cells are as many pixels as the model's cellSize says.
-class CellSizeView : public matrix::IMatrixView {
+class CellSizeView : public test_support::NullView<matrix::IMatrixView> {
 public:
-    void Destroy() override { delete this; }
-    void Notify(ql::NotifyType, ql::IObject*, ql::IObject*) override {}
-    bool IsSameKind(ql::IView* other) override { return dynamic_cast<CellSizeView*>(other) != nullptr; }
     ql::IView* NewInstance() override { return new CellSizeView(); }
-    void CopyFrom(ql::IView*) override {}
-    ql::IViewProperty* CreateProperty() override { return nullptr; }
-    void GetProperty(ql::IViewProperty*) override {}
-    void SetProperty(ql::IViewProperty*) override {}
-    void GetDrawExtent(ql::IModel*, ql::Extent*) override {}
-    void GetChildrenExtent(ql::IList*, ql::Extent*) override {}
-    void Reserved11(ql::IObject*) override {}
-    void AdjustDrawRect(ql::Rect*) override {}
-    void Draw(ql::DrawSurface*, const ql::Rect*, ql::IModel*, const ql::Rect*, int) override {}
-    void DrawSelection(ql::DrawSurface*, const ql::Rect*, ql::IModel*, ql::IMask*, const ql::Rect*, uint32_t) override {}
-    void FillSelection(ql::DrawSurface*, const ql::Rect*, ql::IModel*, ql::IMask*, const ql::Rect*, uint32_t) override {}
-    void DrawChildren(ql::DrawSurface*, const ql::Rect*, ql::IList*, const ql::Rect*, int) override {}
-    void ClearUpdateRect() override {}
-    void AddUpdateRect(const ql::Rect*) override {}
-    ql::Rect* GetUpdateRect(ql::Rect* out) override { return out; }
     void PointToCell(matrix::IMatrixModel* model, ql::Point* outCell, const ql::Point& pixel) override
     {
         *outCell = matrix::PixelToCell(pixel, SizeOf(model));
