@@ -52,6 +52,21 @@ private:
     std::vector<uint8_t> cells;
 };
 
+// A square grid of the benchmark's size, striped or empty, and a mask fitted
+// to it: what every mask benchmark starts from, outside the timed loop.
+struct FittedMask {
+    FittedMask(const benchmark::State& state, bool striped) : side(static_cast<int>(state.range(0))), model(side)
+    {
+        if (striped)
+            model.Stripe();
+        mask.FitToModel(&model);
+    }
+
+    int side;
+    ByteModel model;
+    matrix::MatrixMask mask;
+};
+
 void Cells(benchmark::State& state) { state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(0)); }
 
 void Memset(benchmark::State& state)
@@ -68,12 +83,9 @@ void Memset(benchmark::State& state)
 
 void FloodFillEmpty(benchmark::State& state)
 {
-    const int side = static_cast<int>(state.range(0));
-    ByteModel model(side);
-    matrix::MatrixMask mask;
-    mask.FitToModel(&model);
+    FittedMask grid(state, false);
     for (auto _ : state)
-        mask.FloodFill(255, &model, ql::Point{side / 2, side / 2}, 1);
+        grid.mask.FloodFill(255, &grid.model, ql::Point{grid.side / 2, grid.side / 2}, 1);
     Cells(state);
 }
 
@@ -94,39 +106,29 @@ void FloodSpans(benchmark::State& state)
 
 void FloodFillStriped(benchmark::State& state)
 {
-    const int side = static_cast<int>(state.range(0));
-    ByteModel model(side);
-    model.Stripe();
-    matrix::MatrixMask mask;
-    mask.FitToModel(&model);
+    FittedMask grid(state, true);
     for (auto _ : state)
-        mask.FloodFill(255, &model, ql::Point{0, 0}, 1);
+        grid.mask.FloodFill(255, &grid.model, ql::Point{0, 0}, 1);
     Cells(state);
 }
 
 void SelectSimilar(benchmark::State& state)
 {
-    const int side = static_cast<int>(state.range(0));
-    ByteModel model(side);
-    model.Stripe();
-    matrix::MatrixMask mask;
-    mask.FitToModel(&model);
+    FittedMask grid(state, true);
     for (auto _ : state)
-        mask.SelectSimilar(255, &model, ql::Point{0, 7}, 1);
+        grid.mask.SelectSimilar(255, &grid.model, ql::Point{0, 7}, 1);
     Cells(state);
 }
 
 // A diamond touching the middle of every side.
 void PolygonFill(benchmark::State& state)
 {
-    const int side = static_cast<int>(state.range(0));
-    ByteModel model(side);
-    matrix::MatrixMask mask;
-    mask.FitToModel(&model);
+    FittedMask grid(state, false);
+    const int side = grid.side;
     const int h = side / 2;
     const ql::Point diamond[] = {{h, 0}, {side, h}, {h, side}, {0, h}};
     for (auto _ : state)
-        mask.FillPolygon(255, diamond, 4);
+        grid.mask.FillPolygon(255, diamond, 4);
     Cells(state);
 }
 

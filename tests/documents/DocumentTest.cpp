@@ -148,12 +148,7 @@ TEST_P(DocumentRejectedRecord, LeavesTheDocumentAsItWas)
     TestPage page;
     document.NameNewPage(&page);
     document.SetAttribute("a", "old", 3);
-    const Bytes before = Record(document);
-
-    ByteReader reader(Hex(GetParam().hex));
-    EXPECT_FALSE(document.Read(&reader, 100));
-    EXPECT_EQ(Record(document), before);
-    EXPECT_LE(reader.largestRead, 4);
+    test_support::ExpectRefusedUnchanged(document, GetParam(), Record);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -118,12 +118,7 @@ TEST_P(PageRejectedRecord, LeavesThePageAsItWas)
     TestPage page;
     page.SetName("kept");
     NameLayer(page, "A");
-    const Bytes before = Record(page);
-
-    ByteReader reader(Hex(GetParam().hex));
-    EXPECT_FALSE(page.Read(&reader, 100));
-    EXPECT_EQ(Record(page), before);
-    EXPECT_LE(reader.largestRead, 4);
+    test_support::ExpectRefusedUnchanged(page, GetParam(), Record);
 }
 
 INSTANTIATE_TEST_SUITE_P(

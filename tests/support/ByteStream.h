@@ -177,4 +177,18 @@ inline std::string CaseName(const testing::TestParamInfo<RejectedRecord>& info)
     return name;
 }
 
+// Offers a rejected record to an object that reads records: it must refuse
+// it, stay as it was, and read no more than one length at a time, so that
+// nothing the record claims is allocated or read. recordOf writes the
+// object's record, to compare before and after.
+template <class Object, class RecordOf>
+void ExpectRefusedUnchanged(Object& object, const RejectedRecord& rejected, RecordOf recordOf)
+{
+    const Bytes before = recordOf(object);
+    ByteReader reader(Hex(rejected.hex));
+    EXPECT_FALSE(object.Read(&reader, 100));
+    EXPECT_EQ(recordOf(object), before);
+    EXPECT_LE(reader.largestRead, 4);
+}
+
 }  // namespace test_support
