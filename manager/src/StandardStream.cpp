@@ -62,10 +62,14 @@ void TWriter::BeginBlock(const void* header, int headerSize)
         failed = true;
         return;
     }
-    openBlock = static_cast<int32_t>(size);
+    // The block counts as open only once its frame is in the buffer, so a
+    // failed grow never leaves CopyTo a length field beyond the data.
+    const auto start = static_cast<int32_t>(size);
     Append32(0);
     Append32(static_cast<uint32_t>(headerSize));
     Append(header, static_cast<std::size_t>(headerSize));
+    if (!failed)
+        openBlock = start;
 }
 
 void TWriter::WriteBytes(const void* data, int size)
