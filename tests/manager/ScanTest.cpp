@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <set>
 
+#include <sys/stat.h>
+
 #include "TestPlugIns.h"
 
 namespace {
@@ -103,6 +105,17 @@ TEST_F(ScanTest, SymbolicLinkLoopsEndTheScan)
     fs::create_directory_symlink(tree.Root(), tree.Root() / "sub" / "loop");
     fs::create_directory_symlink(tree.Root() / "sub", tree.Root() / "sub" / "self");
     fs::create_symlink(tree.Root() / "nowhere", tree.Root() / "dangling.so");
+    Manager manager(tree.Root());
+    EXPECT_EQ(LayerIds(manager.get()), std::vector<std::string>{"layer_a"});
+}
+
+TEST_F(ScanTest, OnlyRegularFilesAreOpenedAsModules)
+{
+    namespace fs = std::filesystem;
+    tree.Add("layer_a", "a.so");
+    ASSERT_EQ(mkfifo((tree.Root() / "pipe.so").c_str(), 0600), 0);
+    fs::create_directory(tree.Root() / "folder.so");
+    fs::create_symlink("/dev/zero", tree.Root() / "device.so");
     Manager manager(tree.Root());
     EXPECT_EQ(LayerIds(manager.get()), std::vector<std::string>{"layer_a"});
 }
