@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -49,6 +51,12 @@ struct PageSurface {
     ql::DrawSurface surface;
 };
 
+// Positions come from the file: their sums are held to the 32-bit range.
+int ClampedSum(int a, int b)
+{
+    return static_cast<int>(std::clamp<int64_t>(int64_t{a} + b, INT32_MIN, INT32_MAX));
+}
+
 // Draws the page's top-level layers in order, each at its position: a group
 // draws its children, any other layer its own picture.
 void DrawPage(ql::IPage* page, ql::DrawSurface& surface)
@@ -66,7 +74,7 @@ void DrawPage(ql::IPage* page, ql::DrawSurface& surface)
             view->GetDrawExtent(layer->GetModel(), &extent);
         ql::Point at{0, 0};
         layer->GetPosition(&at);
-        const ql::Rect destination{at.x, at.y, at.x + extent.width, at.y + extent.height};
+        const ql::Rect destination{at.x, at.y, ClampedSum(at.x, extent.width), ClampedSum(at.y, extent.height)};
         const ql::Rect source{0, 0, extent.width, extent.height};
         if (layer->HasChildren())
             view->DrawChildren(&surface, &destination, layer->GetChildren(), &source, layer->GetOpacity());

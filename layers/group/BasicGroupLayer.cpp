@@ -1,6 +1,7 @@
 #include "BasicGroupLayer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 
 #include "LayerIcon.h"
@@ -30,14 +31,26 @@ ql::Extent ChildExtent(ql::ILayer* child)
     return extent;
 }
 
+// Positions come from documents: sums and products are formed wide and
+// held to the 32-bit range, so no stored value can overflow them.
+int Clamp(__int128 value)
+{
+    return static_cast<int>(std::clamp<__int128>(value, INT32_MIN, INT32_MAX));
+}
+
 int Scale(int64_t value, int64_t factor)
 {
-    return static_cast<int>((value * factor) >> 16);
+    return Clamp((static_cast<__int128>(value) * factor) >> 16);
 }
 
 int ScaleUp(int64_t value, int64_t factor)
 {
-    return static_cast<int>((value * factor + kOne - 1) >> 16);
+    return Clamp((static_cast<__int128>(value) * factor + kOne - 1) >> 16);
+}
+
+int Add(int a, int64_t b)
+{
+    return Clamp(static_cast<__int128>(a) + b);
 }
 
 // Half and half with pure blue.
@@ -113,9 +126,9 @@ void BasicGroupView::GetChildrenExtent(ql::IList* children, ql::Extent* out)
         ql::Point at{0, 0};
         child->GetPosition(&at);
         const ql::Extent size = ChildExtent(child);
-        area = ql::UniteRects(area, ql::Rect{at.x, at.y, at.x + size.width, at.y + size.height});
+        area = ql::UniteRects(area, ql::Rect{at.x, at.y, Add(at.x, size.width), Add(at.y, size.height)});
     });
-    *out = ql::Extent{area.right - area.left, area.bottom - area.top};
+    *out = ql::Extent{Add(area.right, -int64_t{area.left}), Add(area.bottom, -int64_t{area.top})};
 }
 
 void BasicGroupView::DrawChildren(ql::DrawSurface* surface, const ql::Rect* destination, ql::IList* children,
@@ -138,14 +151,14 @@ void BasicGroupView::DrawChildren(ql::DrawSurface* surface, const ql::Rect* dest
         const int offsetX = Scale(static_cast<int64_t>(position.x) - origin.x, sx);
         const int offsetY = Scale(static_cast<int64_t>(position.y) - origin.y, sy);
         const ql::Extent size = ChildExtent(child);
-        ql::Rect target{destination->left, destination->top, destination->left + ScaleUp(size.width, sx),
-                        destination->top + ScaleUp(size.height, sy)};
+        ql::Rect target{destination->left, destination->top, Add(destination->left, ScaleUp(size.width, sx)),
+                        Add(destination->top, ScaleUp(size.height, sy))};
         ql::IView* view = child->GetView();
         view->AdjustDrawRect(&target);
-        const int childOpacity = static_cast<int>(static_cast<int64_t>(child->GetOpacity()) * opacity / 255);
+        const int childOpacity = Clamp(static_cast<int64_t>(child->GetOpacity()) * opacity / 255);
         const ql::Rect childSource{0, 0, size.width, size.height};
-        target = ql::Rect{target.left + offsetX, target.top + offsetY, target.right + offsetX,
-                          target.bottom + offsetY};
+        target = ql::Rect{Add(target.left, offsetX), Add(target.top, offsetY), Add(target.right, offsetX),
+                          Add(target.bottom, offsetY)};
         if (child->HasChildren())
             view->DrawChildren(surface, &target, child->GetChildren(), &childSource, childOpacity);
         view->Draw(surface, &target, child->GetModel(), &childSource, childOpacity);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,27 @@ TEST_F(GroupTest, NestedGroupsDrawTheirChildrenThenTheirFrameAndInvisibleOnesNot
     top->GetChildren()->Clear();
     inner->GetChildren()->Clear();
     hidden->GetChildren()->Clear();
+}
+
+// Positions come from documents; extreme ones are held to the 32-bit range
+// instead of overflowing (the sanitizer build stops on any overflow).
+TEST_F(GroupTest, ExtremePositionsAreHeldToTheIntegerRange)
+{
+    ql::ILayer* top = NewGroup("top");
+    ql::ILayer* far = NewGroup("far", {INT32_MAX - 16, INT32_MIN + 16});
+    ProbeLayer child("child", {100, -50}, {INT32_MAX, INT32_MAX}, INT32_MAX);
+    far->GetChildren()->Add(&child);
+    top->GetChildren()->Add(far);
+
+    EXPECT_EQ(ChildrenExtent(far), (ql::Extent{INT32_MAX, INT32_MAX}));
+    EXPECT_EQ(ChildrenExtent(top), (ql::Extent{INT32_MAX, INT32_MAX}));
+    ql::TDrawSurfaceBuffer canvas;
+    ASSERT_TRUE(canvas.Allocate(4, 4));
+    DrawChildren(top, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, {0, 0, 1, 1}, INT32_MAX, canvas.Get());
+    DrawChildren(top, {0, 0, 4, 4}, {INT32_MAX - 1, 0, INT32_MAX, 1}, 255, canvas.Get());
+    ASSERT_EQ(calls.size(), 2u);
+    top->GetChildren()->Clear();
+    far->GetChildren()->Clear();
 }
 
 TEST_F(GroupTest, ChildrenExtentAlwaysReachesTheOrigin)
