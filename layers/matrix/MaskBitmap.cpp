@@ -73,12 +73,15 @@ void MaskBitmap::Fill(uint8_t value)
         std::memset(data.data(), value, data.size());
 }
 
+// A grid without cells is 0 x 0, whatever its other side: no operation then
+// walks millions of empty rows or columns.
 void MaskBitmap::Take(int newWidth, int newHeight, std::vector<uint8_t>& bytes)
 {
+    const bool empty = newWidth == 0 || newHeight == 0;
     data.swap(bytes);
-    width = newWidth;
-    height = newHeight;
-    stride = static_cast<int32_t>(StrideFor(newWidth));
+    width = empty ? 0 : newWidth;
+    height = empty ? 0 : newHeight;
+    stride = static_cast<int32_t>(StrideFor(width));
     byteSize = static_cast<uint32_t>(data.size());
 }
 

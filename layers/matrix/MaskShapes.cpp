@@ -187,13 +187,17 @@ void FrameEllipse(MaskBitmap& bitmap, uint8_t value, const ql::Rect& box)
         return;
     const Ellipse shape(box);
     const int64_t middle = Ceil(shape.cy);
-    double previous = 0;
+    // A half that the grid cuts starts from the run of the row just outside
+    // the grid, so each drawn row has the steps it has in the whole outline.
+    const int64_t upperStart = std::max<int64_t>(box.top, 0);
+    double previous = upperStart > box.top ? shape.HalfRun(upperStart - 1) : 0;
     const int64_t upperEnd = std::min<int64_t>(middle, bitmap.Height());
-    for (int64_t y = std::max<int64_t>(box.top, 0); y < upperEnd; ++y)
+    for (int64_t y = upperStart; y < upperEnd; ++y)
         previous = FrameRow(bitmap, value, shape, y, previous);
-    previous = 0;
+    const int64_t lowerStart = std::min<int64_t>(box.bottom, bitmap.Height()) - 1;
+    previous = lowerStart < int64_t{box.bottom} - 1 ? shape.HalfRun(lowerStart + 1) : 0;
     const int64_t lowerEnd = std::max<int64_t>(middle, 0);
-    for (int64_t y = std::min<int64_t>(box.bottom, bitmap.Height()) - 1; y >= lowerEnd; --y)
+    for (int64_t y = lowerStart; y >= lowerEnd; --y)
         previous = FrameRow(bitmap, value, shape, y, previous);
     if ((static_cast<int64_t>(box.right) - box.left) % 2 != 0) {
         const int64_t x = (static_cast<int64_t>(box.left) + box.right) / 2;

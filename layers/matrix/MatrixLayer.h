@@ -101,8 +101,10 @@ public:
         auto* mask = dynamic_cast<IMatrixMask*>(GetMask());
         if (!grid || !mask)
             return;
+        // Bounds without a selected cell in them (a cell set to 0 marks its
+        // bounds too) would crop the layer to nothing.
         const ql::Rect area = SelectedCells(grid, mask);
-        if (area == ql::kEmptyRect)
+        if (area == ql::kEmptyRect || !AnySelected(*mask->GetBitmap(), area))
             return;
         const ql::Point size{area.right - area.left, area.bottom - area.top};
         const ql::Owned<ql::IModel> keptModel(grid->NewInstance());
@@ -172,6 +174,15 @@ private:
         const ql::Point size = GridSizeOf(grid);
         const MaskBitmap& bits = *mask->GetBitmap();
         return ClipToGrid(bounds, std::min(size.x, bits.Width()), std::min(size.y, bits.Height()));
+    }
+
+    static bool AnySelected(const MaskBitmap& mask, const ql::Rect& area)
+    {
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                if (transfer::MaskByte(mask, x, y) != 0)
+                    return true;
+        return false;
     }
 
     // Stores every cell of area back with coverage = its mask byte (or 255

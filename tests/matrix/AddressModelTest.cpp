@@ -50,17 +50,22 @@ public:
 TEST(GridSize, IsTakenAsMagnitudes)
 {
     SignedSizeModel model;
+    // A mask without cells is 0 x 0.
     const struct {
         ql::Point reported;
         ql::Point taken;
-    } cases[] = {{{-4, -2}, {4, 2}}, {{-3, 2}, {3, 2}}, {{INT32_MIN, 5}, {0, 5}}, {{0, 0}, {0, 0}}};
+        ql::Point mask;
+    } cases[] = {{{-4, -2}, {4, 2}, {4, 2}},
+                 {{-3, 2}, {3, 2}, {3, 2}},
+                 {{INT32_MIN, 5}, {0, 5}, {0, 0}},
+                 {{0, 0}, {0, 0}, {0, 0}}};
     for (const auto& c : cases) {
         model.reported = c.reported;
         EXPECT_EQ(matrix::GridSizeOf(&model), c.taken);
         matrix::MatrixMask mask;
         mask.FitToModel(&model);
-        EXPECT_EQ(mask.GetBitmap()->Width(), c.taken.x);
-        EXPECT_EQ(mask.GetBitmap()->Height(), c.taken.y);
+        EXPECT_EQ(mask.GetBitmap()->Width(), c.mask.x);
+        EXPECT_EQ(mask.GetBitmap()->Height(), c.mask.y);
     }
 }
 

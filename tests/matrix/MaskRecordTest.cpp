@@ -110,16 +110,24 @@ TEST(MaskRecord, LargestBitmapSizeIsAccepted)
     EXPECT_EQ(matrix::MaskBitmap::BytesFor(16381, 16384), int64_t{1} << 28);
 }
 
-TEST(MaskRecord, ZeroRowsOfAnyWidthHoldNoBytes)
+// A side of 0 leaves no cell, whatever the other side says: the mask is then
+// 0 x 0, and no operation walks the empty rows or columns.
+TEST(MaskRecord, SizesWithoutCellsGiveAnEmptyMask)
 {
-    ByteReader reader(Hex("E8030000 00000000"), Access::BytesOnly);
-    MatrixMask mask;
-    EXPECT_TRUE(mask.Read(&reader, 100));
-    EXPECT_EQ(mask.GetBitmap()->Width(), 1000);
-    EXPECT_EQ(mask.GetBitmap()->ByteSize(), 0u);
-    mask.InvertSelection(nullptr);
-    mask.FillRow(255, 0);
-    EXPECT_FALSE(mask.HasSelection());
+    for (const char* size : {"E8030000 00000000", "00000000 FFFFFF7F", "00000000 00000000"}) {
+        ByteReader reader(Hex(size), Access::BytesOnly);
+        MatrixMask mask;
+        EXPECT_TRUE(mask.Read(&reader, 100)) << size;
+        EXPECT_EQ(mask.GetBitmap()->Width(), 0) << size;
+        EXPECT_EQ(mask.GetBitmap()->Height(), 0) << size;
+        EXPECT_EQ(mask.GetBitmap()->ByteSize(), 0u) << size;
+        mask.InvertSelection(nullptr);
+        mask.SelectAll(nullptr, true);
+        mask.FillRect(255, {0, 0, 1 << 30, 1 << 30});
+        mask.FillEllipse(255, {0, 0, 1 << 30, 1 << 30});
+        mask.FillRow(255, 0);
+        EXPECT_FALSE(mask.HasSelection()) << size;
+    }
 }
 
 }  // namespace

@@ -147,6 +147,27 @@ TEST_P(PolygonFill, SelectsTheCellsOfThePicture)
 
 INSTANTIATE_TEST_SUITE_P(Table, PolygonFill, ::testing::ValuesIn(kPolygons));
 
+// An outline cut by the grid's edges draws, inside the grid, exactly the cells
+// the whole outline has there.
+TEST(MaskShapes, OutlineCutByTheGridDrawsTheCellsOfTheWholeOutline)
+{
+    const ql::Rect boxes[] = {{-20, -20, 26, 26}, {-3, 1, 9, 12}, {2, -5, 7, 4}, {-6, -6, 3, 3}, {1, 2, 12, 14}};
+    for (const ql::Rect& box : boxes) {
+        constexpr int kMargin = 40;
+        MatrixMask whole;
+        Fit(whole, 6 + 2 * kMargin, 6 + 2 * kMargin);
+        whole.FrameEllipse(255, {box.left + kMargin, box.top + kMargin, box.right + kMargin, box.bottom + kMargin});
+        Rows expected;
+        for (const std::string& row : Picture(whole))
+            expected.push_back(row.substr(kMargin, 6));
+        expected = Rows(expected.begin() + kMargin, expected.begin() + kMargin + 6);
+        MatrixMask cut;
+        Fit(cut, 6, 6);
+        cut.FrameEllipse(255, box);
+        EXPECT_EQ(Picture(cut), expected) << box.left << "," << box.top << "," << box.right << "," << box.bottom;
+    }
+}
+
 TEST(MaskShapeBounds, FollowTheCellsWritten)
 {
     MatrixMask mask;

@@ -114,6 +114,15 @@ TEST(LayerCrop, WithNothingSelectedKeepsTheLayer)
     EXPECT_EQ(a.model.resizes, 1);
 }
 
+TEST(LayerCrop, BoundsOfACellSetToZeroKeepTheLayer)
+{
+    TipLayer a(kFiveByFive);
+    a.mask.SetValue(0, {2, 2});
+    a.layer.CropToSelection();
+    EXPECT_EQ(a.model.Rows(), kFiveByFive);
+    EXPECT_EQ(a.model.resizes, 1) << "only the layer's own setup resized it";
+}
+
 TEST(LayerCrop, StaleBoundsBeyondTheGridAreClipped)
 {
     TipLayer a(kFiveByFive);
