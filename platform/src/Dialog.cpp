@@ -1,6 +1,7 @@
 #include "platform/Dialog.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "HeadlessDialog.h"
@@ -128,7 +129,7 @@ int HeadlessDialogService::RunModal(const DialogTemplate& dialog, DialogProcedur
     const DialogScript script = NextScript();
     if (!HeadlessDialog::IsValid(dialog)) {
         RecordUndone(record, script);
-        records.push_back(std::move(record));
+        Keep(std::move(record));
         return -1;
     }
     HeadlessDialog running(dialog, procedure);
@@ -138,7 +139,7 @@ int HeadlessDialogService::RunModal(const DialogTemplate& dialog, DialogProcedur
     Conclude(running, record);
     record.result = running.Result();
     record.controls = running.Controls();
-    records.push_back(std::move(record));
+    Keep(std::move(record));
     return running.Result();
 }
 
@@ -178,7 +179,18 @@ ql::Rect HeadlessDialogService::PanelRect(PanelHandle handle) const
     if (!panel)
         return {0, 0, 0, 0};
     const DialogRect& box = panel->box;
-    return {box.x, box.y, box.x + box.width, box.y + box.height};
+    const auto far = [](int origin, int size) {
+        return static_cast<int>(std::clamp<int64_t>(int64_t{origin} + size, INT32_MIN, INT32_MAX));
+    };
+    return {box.x, box.y, far(box.x, box.width), far(box.y, box.height)};
+}
+
+// Only the latest runs are kept, so a long-lived service does not grow.
+void HeadlessDialogService::Keep(DialogRecord&& record)
+{
+    if (records.size() >= kRecordLimit)
+        records.erase(records.begin());
+    records.push_back(std::move(record));
 }
 
 void HeadlessDialogService::UpdatePanel(PanelHandle handle)
@@ -201,7 +213,7 @@ void HeadlessDialogService::ClosePanel(PanelHandle handle)
         return;
     panel->record.result = panel->dialog->Ended() ? panel->dialog->Result() : 0;
     panel->record.controls = panel->dialog->Controls();
-    records.push_back(std::move(panel->record));
+    Keep(std::move(panel->record));
     panel->closed = true;
     if (panel->busy == 0)
         panels.erase(handle);
@@ -232,7 +244,7 @@ std::optional<std::string> HeadlessDialogService::RunOpenFile(const OpenFileRequ
     record.result = confirmed ? kIdOk : kIdCancel;
     if (confirmed)
         record.path = chosen;
-    records.push_back(std::move(record));
+    Keep(std::move(record));
     if (!confirmed)
         return std::nullopt;
     return chosen;

@@ -378,6 +378,16 @@ TEST_F(DialogTest, QueuedScriptsAreTakenOneDialogAtATime)
     EXPECT_EQ(service.Records().size(), 3u);
 }
 
+TEST_F(DialogTest, OnlyTheLatestRunsAreKept)
+{
+    const std::size_t runs = HeadlessDialogService::kRecordLimit + 5;
+    for (std::size_t run = 0; run < runs; ++run)
+        Run({Action::SetText(kWidth, std::to_string(run + 1))});
+    ASSERT_EQ(service.Records().size(), HeadlessDialogService::kRecordLimit);
+    EXPECT_EQ(service.Records().front().Control(kWidth)->text, "6");
+    EXPECT_EQ(Last().Control(kWidth)->text, std::to_string(runs));
+}
+
 TEST_F(DialogTest, ANullWindowGivesTheDefaultHeadlessService)
 {
     EXPECT_EQ(&ServiceFor(nullptr), &DefaultDialogService());
@@ -510,6 +520,10 @@ TEST_F(DialogTest, APanelStaysOpenUntilClosed)
     EXPECT_EQ(service.PanelRect(panel), (ql::Rect{100, 50, 283, 143}));
     service.MovePanel(panel, {0, 10});
     EXPECT_EQ(service.PanelRect(panel), (ql::Rect{0, 10, 183, 103}));
+    service.MovePanel(panel, {INT32_MAX - 5, INT32_MAX});
+    EXPECT_EQ(service.PanelRect(panel), (ql::Rect{INT32_MAX - 5, INT32_MAX, INT32_MAX, INT32_MAX}))
+        << "a far corner beyond the integer range is held to it";
+    service.MovePanel(panel, {0, 10});
 
     service.UpdatePanel(panel);
     EXPECT_EQ(panelProcedure.fills, 2);

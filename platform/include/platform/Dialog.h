@@ -281,9 +281,12 @@ public:
     bool Deliver(PanelHandle panel, const DialogScript& script);
     bool IsPanelShown(PanelHandle panel) const;
 
-    // Finished runs in the order they ended; a panel's record is made when
-    // it is closed, with result 0 when it was still shown. Nested dialogs
-    // end before the dialog that opened them.
+    static constexpr std::size_t kRecordLimit = 256;
+
+    // Finished runs in the order they ended, the latest kRecordLimit of
+    // them; a panel's record is made when it is closed, with result 0 when
+    // it was still shown. Nested dialogs end before the dialog that opened
+    // them.
     const std::vector<DialogRecord>& Records() const;
     void ClearRecords();
 
@@ -291,6 +294,7 @@ private:
     struct Panel;
 
     DialogScript NextScript();
+    void Keep(DialogRecord&& record);
     Panel* FindPanel(PanelHandle panel) const;
 
     std::deque<DialogScript> scripts;
