@@ -15,11 +15,6 @@
 
 namespace ql {
 
-// What one document record may make a reader allocate for its attributes. A
-// reader cannot tell how many bytes it still holds, so every count and length
-// is checked against what is left of this budget before anything is allocated.
-constexpr int32_t kAttributeRecordBudget = 16 * 1024 * 1024;
-
 // The common document: a name, the kind's property data, the page and palette
 // lists and a set of named byte strings that the host keeps with the document.
 // Property is TProperty<IDocumentProperty, Data> for the kind's data record.
@@ -70,15 +65,15 @@ public:
         reader->ReadLong(&readAuxCounter);
         reader->ReadLong(&count);
 
-        // Each attribute takes at least its two lengths.
-        int32_t budget = kAttributeRecordBudget;
-        if (count < 0 || count > budget / 8)
+        // A count of 0 or less reads no attribute; each attribute takes at
+        // least its two lengths, so a count the stream cannot hold is refused.
+        if (count > 0 && !CanRead(reader, int64_t{count} * 8))
             return false;
         std::map<std::string, std::string> read;
         for (int32_t i = 0; i < count; ++i) {
             std::string key;
             std::string value;
-            if (!ReadByteString(reader, &budget, &key) || !ReadByteString(reader, &budget, &value))
+            if (!ReadByteString(reader, &key) || !ReadByteString(reader, &value))
                 return false;
             read.insert_or_assign(std::move(key), std::move(value));
         }
@@ -146,16 +141,14 @@ private:
         writer->WriteBytes(bytes.data(), static_cast<int>(bytes.size()));
     }
 
-    // A length and that many bytes; the length and the bytes are charged to
-    // the budget before the bytes are allocated.
-    static bool ReadByteString(IReader* reader, int32_t* budget, std::string* out)
+    // A length and that many bytes; a length the stream cannot hold is
+    // refused before anything is allocated.
+    static bool ReadByteString(IReader* reader, std::string* out)
     {
         int32_t length = -1;
         reader->ReadLong(&length);
-        *budget -= 4;
-        if (length < 0 || length > *budget || !CanRead(reader, length))
+        if (length < 0 || !CanRead(reader, length))
             return false;
-        *budget -= length;
         out->resize(static_cast<size_t>(length));
         reader->ReadBytes(out->data(), length);
         return true;

@@ -140,8 +140,8 @@ TEST(DocumentRecord, ReadReplacesKnownKeysAndKeepsOthers)
 class DocumentRejectedRecord : public testing::TestWithParam<RejectedRecord> {};
 
 // A rejected record changes nothing and is not read beyond its lengths: a
-// length beyond the budget or beyond what the reader still holds refuses it
-// before its bytes are allocated.
+// count or length beyond what the reader still holds refuses it before its
+// bytes are allocated.
 TEST_P(DocumentRejectedRecord, LeavesTheDocumentAsItWas)
 {
     TestDocument document;
@@ -154,13 +154,12 @@ TEST_P(DocumentRejectedRecord, LeavesTheDocumentAsItWas)
 INSTANTIATE_TEST_SUITE_P(
     Cases, DocumentRejectedRecord,
     testing::Values(
-        RejectedRecord{"negative count", "05 00 00 00  00 00 00 00  FF FF FF FF"},
         RejectedRecord{"huge count", "05 00 00 00  00 00 00 00  FF FF FF 7F"},
         RejectedRecord{"negative key length", "05 00 00 00  00 00 00 00  01 00 00 00  FE FF FF FF"},
         RejectedRecord{"huge key length", "05 00 00 00  00 00 00 00  01 00 00 00  FF FF FF 7F"},
         RejectedRecord{"negative value length",
                        "05 00 00 00  00 00 00 00  01 00 00 00  01 00 00 00 61  00 00 00 80"},
-        RejectedRecord{"value beyond the budget",
+        RejectedRecord{"value of 16 MiB in a short record",
                        "05 00 00 00  00 00 00 00  01 00 00 00  01 00 00 00 61  00 00 00 01"},
         RejectedRecord{"ends before the key length", "05 00 00 00  00 00 00 00  01 00 00 00"},
         RejectedRecord{"ends before the second attribute",
@@ -174,13 +173,15 @@ INSTANTIATE_TEST_SUITE_P(
                                                                "  01 00 00 00 62  02 00 00 00 63"}),
     test_support::CaseName);
 
-TEST(DocumentRecord, CountOfZeroReadsNoAttribute)
+TEST(DocumentRecord, CountOfZeroOrLessReadsNoAttribute)
 {
-    TestDocument document;
-    ByteReader reader(Hex("04 00 00 00  09 00 00 00  00 00 00 00  01 00 00 00"));
-    ASSERT_TRUE(document.Read(&reader, 100));
-    EXPECT_EQ(reader.RemainingBytes(), 4);
-    EXPECT_EQ(Record(document), Hex("04 00 00 00  09 00 00 00  00 00 00 00"));
+    for (const char* count : {"00 00 00 00", "FF FF FF FF", "00 00 00 80"}) {
+        TestDocument document;
+        ByteReader reader(Hex(std::string("04 00 00 00  09 00 00 00  ") + count + "  01 00 00 00"));
+        ASSERT_TRUE(document.Read(&reader, 100)) << count;
+        EXPECT_EQ(reader.RemainingBytes(), 4) << count;
+        EXPECT_EQ(Record(document), Hex("04 00 00 00  09 00 00 00  00 00 00 00")) << count;
+    }
 }
 
 TEST(DocumentNames, PagesAreNumberedFromOne)
