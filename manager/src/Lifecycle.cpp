@@ -61,7 +61,7 @@ ql::IDocument* IPlugInManager::MakeDocument(ql::IDocumentManager* manager)
     if (!document)
         return nullptr;
     ql::Owned<ql::IDocumentProperty> property(document->CreateProperty());
-    ql::DocumentInfo info;
+    ql::DocumentInfo info{};
     CopyName(info.name, document->GetName());
     if (!property || !manager->QueryDocumentProperty(document, property.get(), &info)) {
         DestroyDocument(document);
@@ -98,7 +98,7 @@ ql::IPage* IPlugInManager::MakePage(ql::IPageManager* manager, ql::IDocument* do
     if (!page)
         return nullptr;
     ql::Owned<ql::IPageProperty> property(page->CreateProperty());
-    ql::PageInfo info;
+    ql::PageInfo info{};
     if (property) {
         page->GetProperty(property.get());
         document->InitPageProperty(property.get());
@@ -145,7 +145,7 @@ ql::ILayer* IPlugInManager::MakeLayer(ql::ILayerManager* manager, ql::IPage* pag
     ql::IModel* model = layer->GetModel();
     ql::IView* view = layer->GetView();
     ql::IMask* mask = layer->GetMask();
-    ql::LayerInfo info;
+    ql::LayerInfo info{};
     CopyName(info.name, layer->GetName());
     model->GetExtent(&info.size);
 

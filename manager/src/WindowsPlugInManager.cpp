@@ -52,11 +52,20 @@ void EndEach(ql::IList* registry)
 
 }  // namespace
 
-WindowsPlugInManager::WindowsPlugInManager(const char* directory, platform::WindowHandle windowHandle)
-    : window(windowHandle)
+WindowsPlugInManager::WindowsPlugInManager(platform::WindowHandle windowHandle) : window(windowHandle) {}
+
+WindowsPlugInManager* WindowsPlugInManager::Create(const char* directory, platform::WindowHandle window)
 {
-    if (directory)
-        Scan(directory);
+    auto* manager = new (std::nothrow) WindowsPlugInManager(window);
+    if (!manager || !directory)
+        return manager;
+    try {
+        manager->Scan(directory);
+    } catch (...) {
+        manager->Destroy();
+        return nullptr;
+    }
+    return manager;
 }
 
 // Subdirectories first, depth-first, then the directory's own modules.
@@ -153,7 +162,7 @@ void WindowsPlugInManager::Destroy()
 
 QL_EXPORT qlpim::IPlugInManager* QLCreatePlugInManager(const char* directory, platform::WindowHandle window)
 {
-    return new (std::nothrow) qlpim::WindowsPlugInManager(directory, window);
+    return qlpim::WindowsPlugInManager::Create(directory, window);
 }
 
 QL_EXPORT ql::IList* QLCreateList()

@@ -13,13 +13,16 @@ namespace qlpim {
 // unloads them again once every manager has ended.
 class WindowsPlugInManager : public IPlugInManager {
 public:
-    WindowsPlugInManager(const char* directory, platform::WindowHandle window);
+    // Null when memory runs out; whatever the scan had loaded is then
+    // ended again.
+    static WindowsPlugInManager* Create(const char* directory, platform::WindowHandle window);
     ~WindowsPlugInManager() override;
     void Destroy() override;
 
 private:
     static constexpr int kKinds = 10;
 
+    explicit WindowsPlugInManager(platform::WindowHandle window);
     void Scan(const std::string& directory);
     void LoadModule(const std::string& path);
     bool Register(platform::ModuleHandle module, int kind);
