@@ -1,8 +1,9 @@
 #include "Documents.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "platform/Text.h"
 
@@ -18,12 +19,21 @@ OpenDocument::~OpenDocument()
     manager->SweepDocument(document);
 }
 
+// Only regular files of a size the stream can hold: a document stream is at
+// most 2^31 - 1 bytes, and a pipe or device would be read without end.
 std::vector<unsigned char> ReadFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
         throw Failure("cannot read " + path);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const auto size = std::filesystem::file_size(path, error);
+    if (error || size > static_cast<std::uintmax_t>(INT32_MAX))
+        throw Failure("not a readable document: " + path);
+    std::vector<unsigned char> bytes(static_cast<size_t>(size));
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+        throw Failure("cannot read " + path);
+    return bytes;
 }
 
 void WriteFileAtomically(const std::string& path, const std::vector<unsigned char>& bytes)

@@ -1,5 +1,6 @@
 #include "platform/Bitmap.h"
 
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <new>
@@ -77,7 +78,7 @@ bool DecodeBitmap(const uint8_t* data, size_t size, Bitmap24* out)
     const uint64_t stride = (uint64_t{static_cast<uint32_t>(header.width)} * kBitsPerPixel + 31) / 32 * 4;
     const uint64_t dataSize = stride * height;
     if (headersEnd > size || header.dataOffset < headersEnd || header.dataOffset > size ||
-        dataSize > size - header.dataOffset)
+        dataSize > size - header.dataOffset || stride > INT32_MAX)
         return false;
 
     Bitmap24 image;
