@@ -7,6 +7,7 @@
 
 #include "Sjis.h"
 #include "platform/Dialog.h"
+#include "platform/Module.h"
 #include "qlpim/PlugInManager.h"
 
 // The board-game document with its two page kinds, as the host meets them:
@@ -398,6 +399,23 @@ TEST_P(PageBackground, ClearsEveryRowWithItsPaddingAndNothingBeyond)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, PageBackground, ::testing::Values("WYNBoardPage", "WYNBufferPage"));
+
+// A module that never received a window runs its dialogs without an owner,
+// through its own default service, which confirms the values shown.
+TEST(PageModuleWithoutWindow, RunsItsDialogThroughTheDefaultService)
+{
+    platform::ModuleHandle module = platform::LoadModule((std::string(PLUGIN_DIR) + "/WYNBoardPage.so").c_str());
+    ASSERT_NE(module, nullptr);
+    auto create = reinterpret_cast<ql::IPageManager* (*)()>(platform::FindSymbol(module, "CreatePageManager"));
+    ASSERT_NE(create, nullptr);
+    {
+        ql::Owned<ql::IPageManager> manager(create());
+        ql::PageInfo info{};
+        EXPECT_TRUE(manager->QueryPageProperty(nullptr, nullptr, &info));
+        EXPECT_EQ(info.size, (ql::Extent{640, 480}));
+    }
+    platform::UnloadModule(module);
+}
 
 }  // namespace
 }  // namespace lifecycle_test
