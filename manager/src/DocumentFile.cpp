@@ -167,18 +167,18 @@ private:
     std::unordered_map<ql::IObject*, const char*> names;
 };
 
-bool WriteDocumentBlock(ql::IWriter* writer, ql::IDocument* document, const char* className)
+void WriteDocumentBlock(ql::IWriter* writer, ql::IDocument* document, const char* className)
 {
     Header header = ObjectHeader(kDocumentHeaderSize, 1, className);
     header.Write(writer);
-    return document->Write(writer, header.VersionField());
+    document->Write(writer, header.VersionField());
 }
 
-bool WritePageBlock(ql::IWriter* writer, ql::IPage* page, const char* className)
+void WritePageBlock(ql::IWriter* writer, ql::IPage* page, const char* className)
 {
     Header header = ObjectHeader(kPageHeaderSize, 1, className);
     header.Write(writer);
-    return page->Write(writer, header.VersionField());
+    page->Write(writer, header.VersionField());
 }
 
 void WriteLayerBlock(ql::IWriter* writer, ql::ILayer* layer, const char* className)
@@ -190,11 +190,11 @@ void WriteLayerBlock(ql::IWriter* writer, ql::ILayer* layer, const char* classNa
     layer->GetMask()->Write(writer, header.VersionField());
 }
 
-bool WritePaletteBlock(ql::IWriter* writer, ql::IPalette* palette, const char* className)
+void WritePaletteBlock(ql::IWriter* writer, ql::IPalette* palette, const char* className)
 {
     Header header = ObjectHeader(kPaletteHeaderSize, 1, className);
     header.Write(writer);
-    return palette->Write(writer, header.VersionField());
+    palette->Write(writer, header.VersionField());
 }
 
 void WriteLayerList(ql::IWriter* writer, ql::IList* layers, const ClassNames& names)
@@ -223,11 +223,6 @@ void WritePaletteList(ql::IWriter* writer, ql::IList* palettes, const ClassNames
     ql::ForEach(palettes,
                 [&](ql::IObject* palette) { WritePaletteBlock(writer, AsPalette(palette), names.Of(palette)); });
 }
-
-const char* ClassOf(ql::IDocumentManager* manager) { return manager ? manager->GetDocumentClassName() : ""; }
-const char* ClassOf(ql::IPageManager* manager) { return manager ? manager->GetPageClassName() : ""; }
-const char* ClassOf(ql::ILayerManager* manager) { return manager ? manager->GetLayerClassName() : ""; }
-const char* ClassOf(ql::IPaletteManager* manager) { return manager ? manager->GetPaletteClassName() : ""; }
 
 }  // namespace
 
@@ -259,45 +254,6 @@ void IPlugInManager::SaveDocument(ql::IWriter* writer, ql::IDocument* document)
     WriteDocumentBlock(writer, document, names.Of(document));
     WritePageList(writer, document->GetPages(), names);
     WritePaletteList(writer, document->GetPalettes(), names);
-}
-
-bool IPlugInManager::WriteDocument(ql::IWriter* writer, ql::IDocument* document)
-{
-    return WriteDocumentBlock(writer, document, ClassOf(FindDocumentCreator(document)));
-}
-
-bool IPlugInManager::WritePages(ql::IWriter* writer, ql::IList* pages)
-{
-    WritePageList(writer, pages, ClassNames(*this));
-    return true;
-}
-
-bool IPlugInManager::WritePage(ql::IWriter* writer, ql::IPage* page)
-{
-    return WritePageBlock(writer, page, ClassOf(FindPageCreator(page)));
-}
-
-bool IPlugInManager::WriteLayers(ql::IWriter* writer, ql::IList* layers)
-{
-    WriteLayerList(writer, layers, ClassNames(*this));
-    return true;
-}
-
-bool IPlugInManager::WriteLayer(ql::IWriter* writer, ql::ILayer* layer)
-{
-    WriteLayerBlock(writer, layer, ClassOf(FindLayerCreator(layer)));
-    return true;
-}
-
-bool IPlugInManager::WritePalettes(ql::IWriter* writer, ql::IList* palettes)
-{
-    WritePaletteList(writer, palettes, ClassNames(*this));
-    return true;
-}
-
-bool IPlugInManager::WritePalette(ql::IWriter* writer, ql::IPalette* palette)
-{
-    return WritePaletteBlock(writer, palette, ClassOf(FindPaletteCreator(palette)));
 }
 
 // --- loading ----------------------------------------------------------------

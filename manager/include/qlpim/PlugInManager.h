@@ -104,13 +104,6 @@ public:
     ql::IDocument* LoadDocument(ql::IReader* reader);
 
 protected:
-    bool WriteDocument(ql::IWriter* writer, ql::IDocument* document);
-    bool WritePage(ql::IWriter* writer, ql::IPage* page);
-    bool WriteLayer(ql::IWriter* writer, ql::ILayer* layer);
-    bool WritePalette(ql::IWriter* writer, ql::IPalette* palette);
-    bool WritePages(ql::IWriter* writer, ql::IList* pages);
-    bool WriteLayers(ql::IWriter* writer, ql::IList* layers);
-    bool WritePalettes(ql::IWriter* writer, ql::IList* palettes);
     void AddLayersToObjectList(ql::IList* table, ql::IList* layers);
     bool ReadPageHeaders(ql::IReader* reader, ql::IList* table, ql::IList* pages);
     bool ReadLayerHeaders(ql::IReader* reader, ql::IList* table, ql::IList* layers);
