@@ -61,19 +61,38 @@ void BlendBlue(uint8_t* pixel)
     pixel[2] = static_cast<uint8_t>(pixel[2] >> 1);
 }
 
-void BlendRow(ql::DrawSurface& surface, int row, int from, int to)
+// The frame's runs are computed in 64 bits, so that edges at the ends of the
+// 32-bit range cannot overflow; a run is cut to the pixels 0 .. count - 1
+// of its row or column before its ends are narrowed to pixel indexes.
+struct PixelRun {
+    int first;
+    int last;
+};
+
+PixelRun ClipRun(int64_t from, int64_t to, int count)
+{
+    const int64_t first = std::max<int64_t>(from, 0);
+    const int64_t last = std::min<int64_t>(to, int64_t{count} - 1);
+    if (first > last)
+        return PixelRun{0, -1};
+    return PixelRun{static_cast<int>(first), static_cast<int>(last)};
+}
+
+void BlendRow(ql::DrawSurface& surface, int64_t row, int64_t from, int64_t to)
 {
     if (row < 0 || row >= surface.height)
         return;
-    for (int x = std::max(from, 0); x <= std::min(to, surface.width - 1); ++x)
+    const PixelRun run = ClipRun(from, to, surface.width);
+    for (int x = run.first; x <= run.last; ++x)
         BlendBlue(surface.rows[row] + x * 3);
 }
 
-void BlendColumn(ql::DrawSurface& surface, int column, int from, int to)
+void BlendColumn(ql::DrawSurface& surface, int64_t column, int64_t from, int64_t to)
 {
     if (column < 0 || column >= surface.width)
         return;
-    for (int y = std::max(from, 0); y <= std::min(to, surface.height - 1); ++y)
+    const PixelRun run = ClipRun(from, to, surface.height);
+    for (int y = run.first; y <= run.last; ++y)
         BlendBlue(surface.rows[y] + column * 3);
 }
 
@@ -171,10 +190,10 @@ void BasicGroupView::Draw(ql::DrawSurface* surface, const ql::Rect* destination,
     if (destination->right == destination->left || destination->bottom == destination->top)
         return;
     const ql::Rect frame = ql::NormalizeRect(*destination);
-    const int l = frame.left;
-    const int t = frame.top;
-    const int r = frame.right;
-    const int b = frame.bottom;
+    const int64_t l = frame.left;
+    const int64_t t = frame.top;
+    const int64_t r = frame.right;
+    const int64_t b = frame.bottom;
     BlendRow(*surface, t, l, r - 2);
     BlendColumn(*surface, r - 1, t, b - 2);
     BlendRow(*surface, b - 1, l + 1, r - 1);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -236,46 +238,137 @@ TEST_F(GroupTest, ChildrenExtentAlwaysReachesTheOrigin)
     }
 }
 
-// The frame blends each border pixel once with blue; 'o' marks a blended pixel.
-TEST_F(GroupTest, FrameBlendsTheBorderOnceAndIsClippedToTheSurface)
+// Every pixel starts as (blue 0, green 200, red 100), which the frame's blend
+// turns into (127, 100, 50).
+void PaintSurface(ql::DrawSurface* surface)
 {
-    const struct {
-        const char* name;
-        ql::Rect frame;
-        std::vector<std::string> expected;
-    } cases[] = {
-        {"1 x 1", {1, 1, 2, 2}, {"....", "....", "....", "...."}},
-        {"2 x 2", {1, 1, 3, 3}, {"....", ".oo.", ".oo.", "...."}},
-        {"4 x 3", {0, 1, 4, 4}, {"....", "oooo", "o..o", "oooo"}},
-        {"reversed", {4, 4, 0, 1}, {"....", "oooo", "o..o", "oooo"}},
-        {"clipped", {-1, 2, 3, 6}, {"....", "....", "ooo.", "..o."}},
-        {"empty", {2, 2, 2, 4}, {"....", "....", "....", "...."}},
-    };
-    for (const auto& c : cases) {
-        ql::TDrawSurfaceBuffer canvas;
-        ASSERT_TRUE(canvas.Allocate(4, 4));
-        ql::DrawSurface* surface = canvas.Get();
-        for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4; ++x) {
-                surface->rows[y][x * 3] = 0;
-                surface->rows[y][x * 3 + 1] = 200;
-                surface->rows[y][x * 3 + 2] = 100;
-            }
-        NewGroup()->GetView()->Draw(surface, &c.frame, nullptr, nullptr, 255);
-        std::vector<std::string> seen;
-        for (int y = 0; y < 4; ++y) {
-            std::string row;
-            for (int x = 0; x < 4; ++x) {
-                const uint8_t* pixel = surface->rows[y] + x * 3;
-                const bool blended = pixel[0] == 127 && pixel[1] == 100 && pixel[2] == 50;
-                const bool untouched = pixel[0] == 0 && pixel[1] == 200 && pixel[2] == 100;
-                row += blended ? 'o' : untouched ? '.' : '?';
-            }
-            seen.push_back(row);
+    for (int y = 0; y < surface->height; ++y)
+        for (int x = 0; x < surface->width; ++x) {
+            surface->rows[y][x * 3] = 0;
+            surface->rows[y][x * 3 + 1] = 200;
+            surface->rows[y][x * 3 + 2] = 100;
         }
-        EXPECT_EQ(seen, c.expected) << c.name;
-    }
 }
+
+// One text a row: 'o' a pixel blended once, '.' one untouched, '?' anything else.
+std::vector<std::string> BlendedPixels(const ql::DrawSurface& surface)
+{
+    std::vector<std::string> seen;
+    for (int y = 0; y < surface.height; ++y) {
+        std::string row;
+        for (int x = 0; x < surface.width; ++x) {
+            const uint8_t* pixel = surface.rows[y] + x * 3;
+            const bool blended = pixel[0] == 127 && pixel[1] == 100 && pixel[2] == 50;
+            const bool untouched = pixel[0] == 0 && pixel[1] == 200 && pixel[2] == 100;
+            row += blended ? 'o' : untouched ? '.' : '?';
+        }
+        seen.push_back(row);
+    }
+    return seen;
+}
+
+// Frames on a 4 x 4 surface: the border is blended once, the runs that lie
+// off the surface are skipped, whatever edges the frame has in the 32-bit range.
+struct FrameCase {
+    const char* name;
+    ql::Rect frame;
+    std::vector<std::string> expected;
+};
+
+void PrintTo(const FrameCase& c, std::ostream* out) { *out << c.name; }
+
+class GroupFrameTest : public GroupTest, public ::testing::WithParamInterface<FrameCase> {};
+
+TEST_P(GroupFrameTest, BlendsTheBorderOnceWhereItLiesOnTheSurface)
+{
+    ql::TDrawSurfaceBuffer canvas;
+    ASSERT_TRUE(canvas.Allocate(4, 4));
+    PaintSurface(canvas.Get());
+    NewGroup()->GetView()->Draw(canvas.Get(), &GetParam().frame, nullptr, nullptr, 255);
+    EXPECT_EQ(BlendedPixels(*canvas.Get()), GetParam().expected);
+}
+
+constexpr int kMin = INT32_MIN;
+constexpr int kMax = INT32_MAX;
+const std::vector<std::string> kNothing{"....", "....", "....", "...."};
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, GroupFrameTest,
+    ::testing::Values(
+        FrameCase{"oneByOne", {1, 1, 2, 2}, kNothing},
+        FrameCase{"twoByTwo", {1, 1, 3, 3}, {"....", ".oo.", ".oo.", "...."}},
+        FrameCase{"fourByThree", {0, 1, 4, 4}, {"....", "oooo", "o..o", "oooo"}},
+        FrameCase{"reversed", {4, 4, 0, 1}, {"....", "oooo", "o..o", "oooo"}},
+        FrameCase{"clipped", {-1, 2, 3, 6}, {"....", "....", "ooo.", "..o."}},
+        FrameCase{"empty", {2, 2, 2, 4}, kNothing},
+        FrameCase{"wholeSurface", {0, 0, 4, 4}, {"oooo", "o..o", "o..o", "oooo"}},
+        FrameCase{"farEdgesPastTheSurface", {0, 0, 5, 5}, {"oooo", "o...", "o...", "o..."}},
+        FrameCase{"nearEdgesOnTheLastPixel", {3, 3, 5, 5}, {"....", "....", "....", "...o"}},
+        FrameCase{"rightOfTheSurface", {4, 0, 6, 4}, kNothing},
+        FrameCase{"belowTheSurface", {0, 4, 4, 6}, kNothing},
+        FrameCase{"farCornerOnTheFirstPixel", {-1, -1, 1, 1}, {"o...", "....", "....", "...."}},
+        FrameCase{"endingAtZero", {-3, -3, 0, 0}, kNothing},
+        FrameCase{"endingAtMinusOne", {-3, -3, -1, -1}, kNothing},
+        FrameCase{"columnAtTheSmallestInteger", {kMin, 0, kMin + 1, 4}, kNothing},
+        FrameCase{"rowAtTheSmallestInteger", {0, kMin, 4, kMin + 1}, kNothing},
+        FrameCase{"pixelAtTheSmallestIntegerReversed", {kMin + 1, kMin + 1, kMin, kMin}, kNothing},
+        FrameCase{"fromTheSmallestInteger", {kMin, kMin, 2, 3}, {".o..", ".o..", "oo..", "...."}},
+        FrameCase{"fromOneAboveTheSmallestInteger", {-1, kMin + 1, 2, 2}, {".o..", "oo..", "....", "...."}},
+        FrameCase{"toTheLargestInteger", {1, 1, kMax, kMax}, {"....", ".ooo", ".o..", ".o.."}},
+        FrameCase{"fromTheLargestIntegerReversed", {kMax, kMax, 2, 1}, {"....", "..oo", "..o.", "..o."}},
+        FrameCase{"pixelBelowTheLargestInteger", {kMax - 1, kMax - 1, kMax, kMax}, kNothing},
+        FrameCase{"wholeIntegerRange", {kMin, kMin, kMax, kMax}, kNothing}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A group inside a group placed at the edge of the 32-bit range: its child is
+// drawn where the positions put it, its frame lies off the surface and blends
+// nothing, and a sibling group near the origin still gets its frame.
+struct FarGroupCase {
+    const char* name;
+    ql::Point at;
+    ql::Extent childSize;
+    ql::Rect childDestination;
+};
+
+void PrintTo(const FarGroupCase& c, std::ostream* out) { *out << c.name; }
+
+class GroupFarNestedTest : public GroupTest, public ::testing::WithParamInterface<FarGroupCase> {};
+
+TEST_P(GroupFarNestedTest, DrawsTheChildThereAndNoFrameOnTheSurface)
+{
+    const FarGroupCase& c = GetParam();
+    ql::ILayer* top = NewGroup("top");
+    ql::ILayer* far = NewGroup("far", c.at);
+    ql::ILayer* near = NewGroup("near", {1, 1});
+    ProbeLayer edge("edge", {0, 0}, c.childSize);
+    ProbeLayer inside("inside", {0, 0}, {2, 2});
+    far->GetChildren()->Add(&edge);
+    near->GetChildren()->Add(&inside);
+    top->GetChildren()->Add(far);
+    top->GetChildren()->Add(near);
+    ql::TDrawSurfaceBuffer canvas;
+    ASSERT_TRUE(canvas.Allocate(4, 4));
+    PaintSurface(canvas.Get());
+
+    DrawChildren(top, {0, 0, 4, 4}, {0, 0, 4, 4}, 255, canvas.Get());
+    top->GetChildren()->Clear();
+    far->GetChildren()->Clear();
+    near->GetChildren()->Clear();
+
+    const ql::Rect childSource{0, 0, c.childSize.width, c.childSize.height};
+    EXPECT_EQ(calls, (std::vector<DrawCall>{{"edge", c.childDestination, childSource, 255},
+                                            {"inside", {1, 1, 3, 3}, {0, 0, 2, 2}, 255}}));
+    EXPECT_EQ(BlendedPixels(*canvas.Get()), (std::vector<std::string>{"....", ".oo.", ".oo.", "...."}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, GroupFarNestedTest,
+    ::testing::Values(FarGroupCase{"leftAtTheSmallestInteger", {kMin, 0}, {1, 3}, {kMin, 0, kMin + 1, 3}},
+                      FarGroupCase{"topAtTheSmallestInteger", {0, kMin}, {3, 1}, {0, kMin, 3, kMin + 1}},
+                      FarGroupCase{"rightAtTheLargestInteger", {kMax - 1, 0}, {1, 3}, {kMax - 1, 0, kMax, 3}},
+                      FarGroupCase{"bottomAtTheLargestInteger", {0, kMax - 1}, {3, 1}, {0, kMax - 1, 3, kMax}},
+                      FarGroupCase{"pastTheLargestInteger", {kMax, kMax}, {2, 2}, {kMax, kMax, kMax, kMax}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GroupTest, GroupPartsSaveNothingOfTheirOwn)
 {
