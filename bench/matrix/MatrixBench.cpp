@@ -4,8 +4,16 @@
 // spans. Items are cells, so time per cell can be compared across sizes.
 // FloodSpans is the flood's own span filling on a ready similarity map,
 // without reading the model: the part that memset bounds from below.
+// Polygon fill is also measured against the number of vertices, with combs of
+// 10,000 and 80,000 vertices on a 1024 grid: one lying wholly above the grid,
+// one whose teeth cross every row of it. The time per vertex of the larger
+// comb over the smaller's is printed at the end: near 1 when the fill grows
+// with the vertices as n log n does.
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -132,9 +140,59 @@ void PolygonFill(benchmark::State& state)
     Cells(state);
 }
 
+constexpr int kCombGrid = 1024;
+constexpr int kSmallComb = 10000;
+constexpr int kLargeComb = 80000;
+
+// A sawtooth of the given number of vertices, one column apart and centred on
+// the grid's middle column: teeth points on row tips, gaps on row gaps, closed
+// along row back. Every edge of the teeth is active between the two rows.
+std::vector<ql::Point> Comb(int vertices, int tips, int gaps, int back)
+{
+    const int teeth = vertices - 2;
+    const int left = kCombGrid / 2 - teeth / 2;
+    std::vector<ql::Point> points;
+    points.reserve(static_cast<size_t>(vertices));
+    for (int i = 0; i < teeth; ++i)
+        points.push_back(ql::Point{left + i, i % 2 == 0 ? tips : gaps});
+    points.push_back(ql::Point{left + teeth - 1, back});
+    points.push_back(ql::Point{left, back});
+    return points;
+}
+
+void FillComb(benchmark::State& state, const std::vector<ql::Point>& comb)
+{
+    ByteModel model(kCombGrid);
+    matrix::MatrixMask mask;
+    mask.FitToModel(&model);
+    for (auto _ : state)
+        mask.FillPolygon(255, comb.data(), static_cast<int>(comb.size()));
+    state.counters["per_vertex"] = benchmark::Counter(static_cast<double>(comb.size()),
+                                                      benchmark::Counter::kIsIterationInvariantRate |
+                                                          benchmark::Counter::kInvert);
+}
+
+// Teeth from row -300 down to row -20: nothing of the comb is inside the grid.
+void PolygonCombAbove(benchmark::State& state)
+{
+    FillComb(state, Comb(static_cast<int>(state.range(0)), -20, -300, -400));
+}
+
+// Teeth from row -64 down to 64 rows below the grid: every row of the grid
+// meets every tooth, though most teeth lie left or right of it.
+void PolygonCombAcross(benchmark::State& state)
+{
+    FillComb(state, Comb(static_cast<int>(state.range(0)), kCombGrid + 64, -64, -128));
+}
+
 void Sizes(benchmark::internal::Benchmark* b)
 {
     b->Arg(256)->Arg(1024)->Arg(4096)->Unit(benchmark::kMicrosecond);
+}
+
+void Vertices(benchmark::internal::Benchmark* b)
+{
+    b->Arg(kSmallComb)->Arg(kLargeComb)->Unit(benchmark::kMicrosecond);
 }
 
 BENCHMARK(Memset)->Apply(Sizes);
@@ -143,7 +201,46 @@ BENCHMARK(FloodSpans)->Apply(Sizes);
 BENCHMARK(FloodFillStriped)->Apply(Sizes);
 BENCHMARK(SelectSimilar)->Apply(Sizes);
 BENCHMARK(PolygonFill)->Apply(Sizes);
+BENCHMARK(PolygonCombAbove)->Apply(Vertices);
+BENCHMARK(PolygonCombAcross)->Apply(Vertices);
+
+// Keeps the time per vertex of each comb, to print how it grows.
+class GrowthReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const auto perVertex = run.counters.find("per_vertex");
+            if (!run.error_occurred && perVertex != run.counters.end())
+                timePerVertex[run.benchmark_name()] = perVertex->second;
+        }
+    }
+    void PrintGrowth() const
+    {
+        std::printf("\ntime per vertex, %d vertices / %d vertices (1.0 = linear, at most 1.25 aimed for):\n",
+                    kLargeComb, kSmallComb);
+        for (const char* name : {"PolygonCombAbove", "PolygonCombAcross"}) {
+            const auto small = timePerVertex.find(std::string(name) + "/" + std::to_string(kSmallComb));
+            const auto large = timePerVertex.find(std::string(name) + "/" + std::to_string(kLargeComb));
+            if (small == timePerVertex.end() || large == timePerVertex.end() || small->second <= 0)
+                continue;
+            std::printf("  %-18s %6.2f\n", name, large->second / small->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> timePerVertex;
+};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    GrowthReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintGrowth();
+    benchmark::Shutdown();
+    return 0;
+}
