@@ -99,6 +99,26 @@ void IPlugInManager::Error(const char* message)
         errorHandler(this, message);
 }
 
+int IPlugInManager::GetSkippedModuleCount()
+{
+    return static_cast<int>(skippedModules.size());
+}
+
+const char* IPlugInManager::GetSkippedModulePath(int index)
+{
+    return index >= 0 && index < GetSkippedModuleCount() ? skippedModules[index].path.c_str() : nullptr;
+}
+
+const char* IPlugInManager::GetSkippedModuleReason(int index)
+{
+    return index >= 0 && index < GetSkippedModuleCount() ? skippedModules[index].reason.c_str() : nullptr;
+}
+
+void IPlugInManager::AddSkippedModule(const std::string& path, const std::string& reason)
+{
+    skippedModules.push_back(SkippedModule{path, reason});
+}
+
 ql::IList* IPlugInManager::GetDocumentManagers() { return &documentManagers; }
 ql::IList* IPlugInManager::GetPageManagers() { return &pageManagers; }
 ql::IList* IPlugInManager::GetLayerManagers() { return &layerManagers; }

@@ -218,11 +218,13 @@ void TReader::NextBlock(void* header, int headerSize)
     framed = framed && TakeInt32(&headerBytes);
     if (!framed || headerBytes < 0 || static_cast<std::size_t>(headerBytes) > limit - cursor) {
         failed = true;
+        enteredHeaderSize = -1;
         if (room > 0)
             std::memset(header, 0, room);
         cursor = limit;
         return;
     }
+    enteredHeaderSize = headerBytes;
     std::size_t taken = std::min(room, static_cast<std::size_t>(headerBytes));
     if (taken > 0)
         std::memcpy(header, buffer.data() + cursor, taken);
@@ -332,6 +334,7 @@ bool TReader::Resize(int size)
 void TReader::Restart()
 {
     cursor = blockEnd = 0;
+    enteredHeaderSize = -1;
     limit = buffer.size();
     failed = false;
 }

@@ -89,6 +89,9 @@ private:
 //   block (the end of the data before the first NextBlock). A record reader
 //   refuses any count or length read from the stream that is larger.
 // - StreamRemaining(): bytes between the cursor and the end of the data.
+// - HeaderSize(): the header size n of the block NextBlock last entered (-1
+//   when its frame was damaged), whatever size the caller asked for.
+// - InLastBlock(): whether that block runs to the end of the data.
 class TReader : public ql::IReader, public ql::IReadLimit {
 public:
     TReader() = default;
@@ -117,6 +120,8 @@ public:
     bool Failed() const { return failed; }
     int BlockRemaining() const { return static_cast<int>(limit - cursor); }
     int StreamRemaining() const { return static_cast<int>(buffer.size() - cursor); }
+    int HeaderSize() const { return enteredHeaderSize; }
+    bool InLastBlock() const { return blockEnd == buffer.size(); }
     int64_t RemainingBytes() const override { return BlockRemaining(); }
 
 private:
@@ -130,6 +135,7 @@ private:
     std::size_t blockEnd = 0;
     std::size_t limit = 0;
     std::vector<ql::IObject*> table;
+    int32_t enteredHeaderSize = -1;
     bool failed = false;
 };
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "ql/Document.h"
 #include "ql/Export.h"
 #include "ql/Format.h"
@@ -21,6 +24,13 @@ public:
 
     void SetErrorHandler(ErrorHandler handler);
     void Error(const char* message);
+
+    // The files with the module suffix that the scan did not register, in
+    // scan order, each with the reason. The scan reports nothing through
+    // Error; a host that wants to tell its user asks here.
+    int GetSkippedModuleCount();
+    const char* GetSkippedModulePath(int index);
+    const char* GetSkippedModuleReason(int index);
 
     ql::IList* GetDocumentManagers();
     ql::IList* GetPageManagers();
@@ -98,9 +108,14 @@ public:
     void NotifyLayerReplaced(ql::ILayer* newLayer, ql::ILayer* oldLayer, ql::IDocument* document);
     void NotifyPageDestroyed(ql::IPage* page, ql::IDocument* document);
 
-    // A whole document as one block-framed stream, and back; null when a
-    // class is not installed or the stream is damaged.
-    void SaveDocument(ql::IWriter* writer, ql::IDocument* document);
+    // A whole document as one block-framed stream, and back. Saving gives
+    // false when the stream could not be loaded again: an object that no
+    // registered manager made, a record its object refuses to write, groups
+    // nested deeper than loading accepts, or a standard writer that failed;
+    // the writer then holds no document. Loading gives null when a class is
+    // not installed (reported through Error) or the stream is damaged (not
+    // reported).
+    bool SaveDocument(ql::IWriter* writer, ql::IDocument* document);
     ql::IDocument* LoadDocument(ql::IReader* reader);
 
 protected:
@@ -130,8 +145,14 @@ protected:
     void AddFormatManager(ql::IFormatManager* manager);
     void AddFilerManager(ql::IFilerManager* manager);
     void AddConvertManager(ql::IConvertManager* manager);
+    void AddSkippedModule(const std::string& path, const std::string& reason);
 
 private:
+    struct SkippedModule {
+        std::string path;
+        std::string reason;
+    };
+
     bool ReadLayerHeadersAt(ql::IReader* reader, ql::IList* table, ql::IList* layers, int depth);
 
     ErrorHandler errorHandler = nullptr;
@@ -145,6 +166,7 @@ private:
     ql::TList formatManagers;
     ql::TList filerManagers;
     ql::TList convertManagers;
+    std::vector<SkippedModule> skippedModules;
 };
 
 }  // namespace qlpim
