@@ -87,7 +87,7 @@ void WindowsPlugInManager::Scan(const std::string& directory)
 
 void WindowsPlugInManager::LoadModule(const std::string& path)
 {
-    platform::ModuleHandle module = platform::LoadModule(path.c_str());
+    platform::ModuleHandle module = platform::LoadModule(path.c_str(), nullptr);
     if (!module)
         return;
     if (auto setWindow = reinterpret_cast<void (*)(platform::WindowHandle)>(

@@ -1,18 +1,24 @@
 #include "platform/Module.h"
 
+#include "platform/ModuleFile.h"
+
 #include <dlfcn.h>
-#include <sys/stat.h>
 
 namespace platform {
 
-// Only regular files are opened: a pipe or device under a module's name
-// would block the loader for ever.
-ModuleHandle LoadModule(const char* path)
+// The file is checked first: only a regular file whose segments all lie
+// inside it reaches the loader, which would otherwise block on a pipe or
+// die touching the missing end of a truncated module.
+ModuleHandle LoadModule(const char* path, std::string* reason)
 {
-    struct stat info {};
-    if (!path || stat(path, &info) != 0 || !S_ISREG(info.st_mode))
+    if (!CheckModuleFile(path, reason))
         return nullptr;
-    return dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    ModuleHandle module = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    if (!module && reason) {
+        const char* message = dlerror();
+        *reason = message ? message : "the loader refused the module";
+    }
+    return module;
 }
 
 void* FindSymbol(ModuleHandle module, const char* name)

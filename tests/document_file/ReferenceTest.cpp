@@ -44,7 +44,7 @@ private:
 // module is the one the plug-in manager loaded, so its classes are the same.
 class ReferenceAccess {
 public:
-    explicit ReferenceAccess(const fs::path& module) : handle(platform::LoadModule(module.c_str()))
+    explicit ReferenceAccess(const fs::path& module) : handle(platform::LoadModule(module.c_str(), nullptr))
     {
         set = reinterpret_cast<Set>(platform::FindSymbol(handle, "SetReferenceTarget"));
         get = reinterpret_cast<Get>(platform::FindSymbol(handle, "GetReferenceTarget"));

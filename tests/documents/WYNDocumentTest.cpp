@@ -36,7 +36,7 @@ class WYNDocumentModule : public testing::Test {
 protected:
     void SetUp() override
     {
-        module = platform::LoadModule(PLUGIN_DIR "/WYNDocument.so");
+        module = platform::LoadModule(PLUGIN_DIR "/WYNDocument.so", nullptr);
         ASSERT_NE(module, nullptr);
         auto type = reinterpret_cast<int (*)()>(platform::FindSymbol(module, "GetPlugInType"));
         auto create = reinterpret_cast<ql::IDocumentManager* (*)()>(

@@ -404,7 +404,8 @@ INSTANTIATE_TEST_SUITE_P(BothKinds, PageBackground, ::testing::Values("WYNBoardP
 // through its own default service, which confirms the values shown.
 TEST(PageModuleWithoutWindow, RunsItsDialogThroughTheDefaultService)
 {
-    platform::ModuleHandle module = platform::LoadModule((std::string(PLUGIN_DIR) + "/WYNBoardPage.so").c_str());
+    platform::ModuleHandle module =
+        platform::LoadModule((std::string(PLUGIN_DIR) + "/WYNBoardPage.so").c_str(), nullptr);
     ASSERT_NE(module, nullptr);
     auto create = reinterpret_cast<ql::IPageManager* (*)()>(platform::FindSymbol(module, "CreatePageManager"));
     ASSERT_NE(create, nullptr);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace platform {
 
 using ModuleHandle = void*;
@@ -7,8 +9,10 @@ using ModuleHandle = void*;
 // File name ending of loadable modules on this platform.
 inline constexpr const char kModuleSuffix[] = ".so";
 
-// Null when the file is not a module that can be loaded.
-ModuleHandle LoadModule(const char* path);
+// Null when the file is not a module that can be loaded; reason (if not
+// null) then says why: what the file check found wrong, or the loader's own
+// message.
+ModuleHandle LoadModule(const char* path, std::string* reason);
 void* FindSymbol(ModuleHandle module, const char* name);
 void UnloadModule(ModuleHandle module);
 
