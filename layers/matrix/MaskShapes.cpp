@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <new>
 #include <vector>
 
 #include "GridGeometry.h"
@@ -78,48 +80,96 @@ double FrameRow(MaskBitmap& bitmap, uint8_t value, const Ellipse& shape, int64_t
     return u;
 }
 
+// A side of the polygon walked downwards: it crosses rows [top, bottom)
+// and moves by increment per row. Its x, in 24.8, is the one on row top
+// until the side enters the walk, and the one on the walked row after that.
 struct Edge {
     int64_t x;
     int64_t increment;
-    int from;
-    int to;
+    int32_t top;
+    int32_t bottom;
 };
 
-void AdvanceEdges(std::vector<Edge>& active, int64_t rows)
+bool ByX(const Edge& a, const Edge& b) { return a.x < b.x; }
+
+Edge Downwards(const ql::Point& upper, const ql::Point& lower)
 {
-    for (Edge& edge : active)
-        edge.x += edge.increment * rows;
+    const int64_t increment =
+        (static_cast<int64_t>(lower.x) - upper.x) * 256 / (static_cast<int64_t>(lower.y) - upper.y);
+    return Edge{static_cast<int64_t>(upper.x) * 256, increment, upper.y, lower.y};
 }
 
-// Starts the edges leaving vertex v downwards and ends those arriving at it.
-void TakeVertex(std::vector<Edge>& active, const ql::Point* points, int count, int v)
+// The sides that cross some row of [first, last], in the order they reach
+// that range. Each point joins the next and the last the first, so two
+// points make the same side twice; horizontal sides cross no row.
+std::vector<Edge> SidesCrossing(const ql::Point* points, int count, int64_t first, int64_t last)
 {
-    const int neighbours[2] = {(v + count - 1) % count, (v + 1) % count};
-    const ql::Point& at = points[v];
-    for (int n : neighbours) {
-        const ql::Point& other = points[n];
-        if (other.y > at.y) {
-            const int64_t increment = (static_cast<int64_t>(other.x) - at.x) * 256 /
-                                      (static_cast<int64_t>(other.y) - at.y);
-            active.push_back(Edge{static_cast<int64_t>(at.x) * 256, increment, v, n});
+    std::vector<Edge> sides;
+    for (int i = 0; i < count; ++i) {
+        const ql::Point& from = points[i];
+        const ql::Point& to = points[(i + 1) % count];
+        if (from.y == to.y)
             continue;
-        }
-        const auto ending = std::find_if(active.begin(), active.end(),
-                                         [&](const Edge& edge) { return edge.from == n && edge.to == v; });
-        if (ending != active.end())
-            active.erase(ending);
+        const Edge side = from.y < to.y ? Downwards(from, to) : Downwards(to, from);
+        if (side.bottom > first && side.top <= last)
+            sides.push_back(side);
     }
+    std::sort(sides.begin(), sides.end(), [first](const Edge& a, const Edge& b) {
+        return std::max<int64_t>(a.top, first) < std::max<int64_t>(b.top, first);
+    });
+    return sides;
 }
 
-void FillSpans(MaskBitmap& bitmap, uint8_t value, std::vector<Edge>& active, int64_t y)
+// Moves the walk on to row y: drops the edges that end above it and steps
+// the others, in one pass that also keeps them in order of x. Edges change
+// order only where they cross, so that insertion costs the edges plus the
+// crossings; an outline tangled enough to need more moves is sorted whole.
+void StepTo(std::vector<Edge>& active, int64_t y)
 {
-    if (active.size() > 2)
-        std::sort(active.begin(), active.end(), [](const Edge& a, const Edge& b) { return a.x < b.x; });
-    for (size_t i = 0; i + 1 < active.size(); i += 2) {
-        const int64_t left = std::min(active[i].x, active[i + 1].x);
-        const int64_t right = std::max(active[i].x, active[i + 1].x);
-        FillRun(bitmap, value, y, CellOf(left), CellOf(right) + 1);
+    size_t kept = 0;
+    size_t moves = 0;
+    bool tangled = false;
+    for (size_t i = 0; i < active.size(); ++i) {
+        Edge edge = active[i];
+        if (edge.bottom <= y)
+            continue;
+        edge.x += edge.increment;
+        size_t at = kept;
+        for (; !tangled && at > 0 && active[at - 1].x > edge.x; --at)
+            active[at] = active[at - 1];
+        moves += kept - at;
+        tangled = tangled || moves > active.size();
+        active[at] = edge;
+        ++kept;
     }
+    active.resize(kept);
+    if (tangled)
+        std::sort(active.begin(), active.end(), ByX);
+}
+
+// Adds the sides [from, to), which reach row y, in order of x. Merging into
+// spare, whose room was taken beforehand, keeps the walk free of allocation.
+void Enter(std::vector<Edge>& active, std::vector<Edge>& spare, std::vector<Edge>::iterator from,
+           std::vector<Edge>::iterator to, int64_t y)
+{
+    if (from == to)
+        return;
+    // Exact in 64 bits: the step times the rows passed stays within the
+    // side's own width times 256.
+    for (auto side = from; side != to; ++side)
+        side->x += side->increment * (y - side->top);
+    std::sort(from, to, ByX);
+    spare.clear();
+    std::merge(active.begin(), active.end(), from, to, std::back_inserter(spare), ByX);
+    active.swap(spare);
+}
+
+// Fills between the edges in pairs, both ends included. Edges at the same x
+// may stand in either order: the runs depend only on the x values.
+void FillSpans(MaskBitmap& bitmap, uint8_t value, const std::vector<Edge>& active, int64_t y)
+{
+    for (size_t i = 0; i + 1 < active.size(); i += 2)
+        FillRun(bitmap, value, y, CellOf(active[i].x), CellOf(active[i + 1].x) + 1);
 }
 
 }  // namespace
@@ -233,31 +283,38 @@ void Line(MaskBitmap& bitmap, uint8_t value, const ql::Point& from, const ql::Po
     }
 }
 
+// Only rows inside the grid are walked, so the work is the sort of the sides
+// plus, on each of those rows, the edges that cross it. Sides from above the
+// grid enter the walk at its first row with the x they have there.
 void Polygon(MaskBitmap& bitmap, uint8_t value, const ql::Point* points, int count)
 {
     if (count < 2)
         return;
-    std::vector<int> order(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return points[a].y < points[b].y; });
+    const auto [topmost, bottommost] = std::minmax_element(
+        points, points + count, [](const ql::Point& a, const ql::Point& b) { return a.y < b.y; });
+    const int64_t first = std::max<int64_t>(topmost->y, 0);
+    const int64_t last = std::min<int64_t>(bottommost->y, int64_t{bitmap.Height()} - 1);
+    if (first > last)
+        return;
+    std::vector<Edge> sides;
     std::vector<Edge> active;
-    size_t next = 0;
-    const int64_t last = points[order.back()].y;
-    for (int64_t y = points[order.front()].y; y <= last && y < bitmap.Height();) {
-        for (; next < order.size() && points[order[next]].y == y; ++next)
-            TakeVertex(active, points, count, order[next]);
-        if (y >= 0)
-            FillSpans(bitmap, value, active, y);
-        AdvanceEdges(active, 1);
-        ++y;
-        // Rows above the grid are crossed in one jump: only the edges move.
-        const int64_t nextEvent = next < order.size() ? points[order[next]].y : last + 1;
-        const int64_t target = std::min<int64_t>(nextEvent, 0);
-        if (target > y) {
-            AdvanceEdges(active, target - y);
-            y = target;
-        }
+    std::vector<Edge> spare;
+    try {
+        sides = SidesCrossing(points, count, first, last);
+        active.reserve(sides.size());
+        spare.reserve(sides.size());
+    } catch (const std::bad_alloc&) {
+        // Nothing is drawn yet: the mask stays as it was.
+        return;
+    }
+    auto entering = sides.begin();
+    for (int64_t y = first; y <= last; ++y) {
+        StepTo(active, y);
+        const auto entered =
+            std::find_if(entering, sides.end(), [y](const Edge& side) { return side.top > y; });
+        Enter(active, spare, entering, entered, y);
+        entering = entered;
+        FillSpans(bitmap, value, active, y);
     }
 }
 

@@ -26,6 +26,8 @@ void FrameEllipse(MaskBitmap& bitmap, uint8_t value, const ql::Rect& box);
 void Line(MaskBitmap& bitmap, uint8_t value, const ql::Point& from, const ql::Point& to);
 
 // The closed polygon, scan-line filled; fewer than two points draw nothing.
+// The cost is n log n in the points plus, on each row inside the grid, the
+// edges that cross it.
 void Polygon(MaskBitmap& bitmap, uint8_t value, const ql::Point* points, int count);
 
 // The cells a point sequence touches, grown from (width, height, 0, 0).

@@ -21,8 +21,8 @@ struct ReferenceEdge {
     size_t to;
 };
 
-// Rows after y, stepped one by one inside the grid; above it the walk goes
-// straight to the next vertex row, or to row 0, since nothing there is drawn.
+// The row the walk takes after y: the next one inside the grid; above it the
+// next vertex row or row 0, whichever comes first, since nothing is drawn there.
 int64_t NextRow(int64_t y, int64_t nextVertexRow) { return std::max(y + 1, std::min<int64_t>(nextVertexRow, 0)); }
 
 void ReferenceVertex(const Points& points, size_t v, std::vector<ReferenceEdge>& active)
@@ -224,6 +224,9 @@ public:
         return low + static_cast<int64_t>(engine() % static_cast<uint64_t>(high - low + 1));
     }
 
+    // Mostly a few cells, sometimes enough for small steps to add up.
+    int Side() { return static_cast<int>(Between(0, 7) ? Between(1, 12) : Between(13, 80)); }
+
     // One coordinate for a grid side of the given length, in the reach named.
     int Along(int side, int reach)
     {
@@ -241,10 +244,12 @@ public:
         }
     }
 
-    // Mostly near the grid; one polygon in four also has far vertices.
+    // Mostly near the grid; one polygon in four also has far vertices. One
+    // in ten has hundreds of vertices, tangled into many crossings.
     Points Polygon(int width, int height)
     {
-        const int count = static_cast<int>(Between(0, 1) ? Between(0, 6) : Between(7, 60));
+        const int64_t size = Between(0, 9);
+        const int count = static_cast<int>(size < 5 ? Between(0, 6) : size < 9 ? Between(7, 60) : Between(61, 1500));
         const int farthest = static_cast<int>(Between(0, 3) == 0 ? 4 : 1);
         Points points;
         for (int i = 0; i < count; ++i) {
@@ -268,8 +273,8 @@ TEST(PolygonLikeReference, RandomPolygonsOnSmallGrids)
 {
     RandomCoordinates random(20261212);
     for (int i = 0; i < 400 && !HasFailure(); ++i) {
-        const int width = static_cast<int>(random.Between(1, 12));
-        const int height = static_cast<int>(random.Between(1, 12));
+        const int width = random.Side();
+        const int height = random.Side();
         ExpectLikeReference(random.Polygon(width, height), width, height);
     }
 }
