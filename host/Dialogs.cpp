@@ -1,8 +1,12 @@
 #include "Dialogs.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <string_view>
 
 #include "Host.h"
+#include "ql/Limits.h"
 
 namespace quorlin {
 
@@ -12,28 +16,74 @@ namespace {
 const struct {
     const char* option;
     const char* caption;
+    const char* pageClass;
 } kSizeOptions[] = {
-    {"--board-size", "ボードページの設定"},
-    {"--buffer-size", "バッファページの設定"},
+    {"--board-size", "ボードページの設定", "WYNBoardPage"},
+    {"--buffer-size", "バッファページの設定", "WYNBufferPage"},
 };
 
-platform::DialogScript SizeScript(const std::string& value)
+// Digits only, from 1 to the largest page side; anything a dialog would
+// refuse or read otherwise is refused here.
+std::optional<int32_t> ParseSide(std::string_view text)
 {
-    int width = 0;
-    int height = 0;
-    char end = 0;
-    if (std::sscanf(value.c_str(), "%dx%d%c", &width, &height, &end) != 2)
-        throw UsageError("a size is WIDTHxHEIGHT, not " + value);
-    return {platform::DialogAction::SetText(1000, std::to_string(width)),
-            platform::DialogAction::SetText(1001, std::to_string(height)),
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    int32_t side = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), side);
+    if (error != std::errc() || end != text.data() + text.size() || side < 1 || side > ql::kMaxPageSide)
+        return std::nullopt;
+    return side;
+}
+
+// WIDTHxHEIGHT.
+std::optional<ql::Extent> ParseSize(std::string_view text)
+{
+    const size_t cross = text.find('x');
+    if (cross == std::string_view::npos)
+        return std::nullopt;
+    const std::optional<int32_t> width = ParseSide(text.substr(0, cross));
+    const std::optional<int32_t> height = ParseSide(text.substr(cross + 1));
+    if (!width || !height)
+        return std::nullopt;
+    return ql::Extent{*width, *height};
+}
+
+platform::DialogScript SizeScript(ql::Extent size)
+{
+    return {platform::DialogAction::SetText(1000, std::to_string(size.width)),
+            platform::DialogAction::SetText(1001, std::to_string(size.height)),
             platform::DialogAction::Press(platform::kIdOk)};
+}
+
+bool IsOption(const std::string& argument)
+{
+    return argument.compare(0, 2, "--") == 0;
 }
 
 }  // namespace
 
-void HostDialogs::ScriptFor(const std::string& caption, platform::DialogScript script)
+std::vector<std::string> HostDialogs::TakeSizeOptions(const std::vector<std::string>& arguments)
 {
-    byCaption[caption] = std::move(script);
+    std::vector<std::string> rest;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const auto* option = std::find_if(std::begin(kSizeOptions), std::end(kSizeOptions),
+                                          [&](const auto& size) { return arguments[i] == size.option; });
+        if (option == std::end(kSizeOptions)) {
+            if (IsOption(arguments[i]))
+                throw UsageError("unknown option " + arguments[i]);
+            rest.push_back(arguments[i]);
+            continue;
+        }
+        if (++i >= arguments.size())
+            throw UsageError(std::string(option->option) + " needs a size");
+        const std::string given = std::string(option->option) + " " + arguments[i];
+        const std::optional<ql::Extent> size = ParseSize(arguments[i]);
+        if (!size)
+            throw BadArgument(given + ": a size is WIDTHxHEIGHT, each side 1 to " + std::to_string(ql::kMaxPageSide));
+        byCaption[option->caption] = SizeScript(*size);
+        requests[option->option] = SizeRequest{given, option->pageClass, *size};
+    }
+    return rest;
 }
 
 int HostDialogs::RunModal(const platform::DialogTemplate& dialog, platform::DialogProcedure& procedure)
@@ -42,25 +92,6 @@ int HostDialogs::RunModal(const platform::DialogTemplate& dialog, platform::Dial
     if (script != byCaption.end())
         QueueScript(script->second);
     return HeadlessDialogService::RunModal(dialog, procedure);
-}
-
-std::vector<std::string> TakeDialogOptions(const std::vector<std::string>& arguments, HostDialogs& dialogs)
-{
-    std::vector<std::string> rest;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        bool taken = false;
-        for (const auto& size : kSizeOptions) {
-            if (arguments[i] != size.option)
-                continue;
-            if (i + 1 >= arguments.size())
-                throw UsageError(std::string(size.option) + " needs a size");
-            dialogs.ScriptFor(size.caption, SizeScript(arguments[++i]));
-            taken = true;
-        }
-        if (!taken)
-            rest.push_back(arguments[i]);
-    }
-    return rest;
 }
 
 }  // namespace quorlin

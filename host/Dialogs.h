@@ -5,23 +5,37 @@
 #include <vector>
 
 #include "platform/Dialog.h"
+#include "ql/Geometry.h"
 
 namespace quorlin {
+
+// A page size the command line asks for, and the page kind whose dialog it
+// answers.
+struct SizeRequest {
+    std::string given;      // option and value as typed, for messages
+    std::string pageClass;
+    ql::Extent size;
+};
 
 // The headless dialog service of the host: a dialog whose caption has a
 // script of the command line's options runs that script; every other dialog
 // is confirmed with the values it starts with.
 class HostDialogs : public platform::HeadlessDialogService {
 public:
-    void ScriptFor(const std::string& caption, platform::DialogScript script);
+    // Takes the size options ("--board-size WxH", "--buffer-size WxH") out of
+    // the arguments and scripts the dialogs they answer. Every value is
+    // checked before any dialog runs: throws UsageError for a missing value
+    // or an unknown option, BadArgument for a size out of bounds.
+    std::vector<std::string> TakeSizeOptions(const std::vector<std::string>& arguments);
+
+    // By option; a repeated option asks for its last size.
+    const std::map<std::string, SizeRequest>& SizeRequests() const { return requests; }
+
     int RunModal(const platform::DialogTemplate& dialog, platform::DialogProcedure& procedure) override;
 
 private:
     std::map<std::string, platform::DialogScript> byCaption;
+    std::map<std::string, SizeRequest> requests;
 };
-
-// Takes the dialog options ("--board-size WxH", "--buffer-size WxH") out of
-// the arguments and scripts the dialogs they answer.
-std::vector<std::string> TakeDialogOptions(const std::vector<std::string>& arguments, HostDialogs& dialogs);
 
 }  // namespace quorlin

@@ -1,11 +1,11 @@
-#include <algorithm>
-#include <cstdint>
-#include <cstdio>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "Dialogs.h"
 #include "Documents.h"
 #include "Host.h"
+#include "PageDrawing.h"
 #include "Png.h"
 
 namespace quorlin {
@@ -14,8 +14,37 @@ namespace {
 
 const char kBoardGameDocument[] = "WYNDocument";
 
+std::string SizeText(ql::Extent size)
+{
+    return std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+
+// The first page that a manager of the class made; null when there is none.
+ql::IPage* FindPageOfClass(qlpim::IPlugInManager* manager, ql::IDocument* document, const std::string& pageClass)
+{
+    return static_cast<ql::IPage*>(ql::FindIf(document->GetPages(), [&](ql::IObject* page) {
+        ql::IPageManager* kind = manager->FindPageCreator(static_cast<ql::IPage*>(page));
+        return kind && kind->GetPageClassName() == pageClass;
+    }));
+}
+
+// A dialog that refused its script ends without the size asked for, or a
+// page kind that is not installed runs no dialog: neither passes silently.
+void ExpectRequestedSizes(qlpim::IPlugInManager* manager, ql::IDocument* document, const HostDialogs& dialogs)
+{
+    for (const auto& [option, request] : dialogs.SizeRequests()) {
+        ql::IPage* page = FindPageOfClass(manager, document, request.pageClass);
+        if (!page)
+            throw Failure(request.given + ": the new document has no " + request.pageClass + " page");
+        ql::Extent size{0, 0};
+        page->GetSize(&size);
+        if (size.width != request.size.width || size.height != request.size.height)
+            throw Failure(request.given + ": the page came out " + SizeText(size));
+    }
+}
+
 // Makes a new board-game document with the host's dialogs.
-ql::IDocument* MakeBoardGameDocument(qlpim::IPlugInManager* manager)
+ql::IDocument* MakeBoardGameDocument(qlpim::IPlugInManager* manager, const HostDialogs& dialogs)
 {
     ql::IDocumentManager* kind = manager->FindDocumentManagerByProductClassName(kBoardGameDocument);
     if (!kind)
@@ -23,64 +52,16 @@ ql::IDocument* MakeBoardGameDocument(qlpim::IPlugInManager* manager)
     ql::IDocument* document = manager->MakeDocument(kind);
     if (!document)
         throw Failure("the new document was cancelled");
-    return document;
+    OpenDocument made(manager, document);
+    ExpectRequestedSizes(manager, document, dialogs);
+    return made.release();
 }
 
-void ExpectArguments(const std::vector<std::string>& arguments, size_t count, const char* usage)
+// The command takes exactly count arguments, which usage names.
+void ExpectArguments(const std::vector<std::string>& arguments, size_t count, const std::string& usage)
 {
     if (arguments.size() != count)
-        throw UsageError(usage);
-}
-
-// The 24-bit surface a page is drawn into, owning its pixels.
-struct PageSurface {
-    explicit PageSurface(ql::Extent size)
-    {
-        if (size.width <= 0 || size.height <= 0 || size.width > 16384 || size.height > 16384)
-            throw Failure("the page size cannot be drawn");
-        surface.width = size.width;
-        surface.height = size.height;
-        surface.stride = ((size.width * 24 + 31) / 32) * 4;
-        surface.size = surface.stride * size.height;
-        pixels.assign(static_cast<size_t>(surface.size), 0);
-        surface.pixels = pixels.data();
-        for (int row = 0; row < size.height; ++row)
-            surface.rows.push_back(pixels.data() + static_cast<size_t>(row) * surface.stride);
-    }
-    std::vector<uint8_t> pixels;
-    ql::DrawSurface surface;
-};
-
-// Positions come from the file: their sums are held to the 32-bit range.
-int ClampedSum(int a, int b)
-{
-    return static_cast<int>(std::clamp<int64_t>(int64_t{a} + b, INT32_MIN, INT32_MAX));
-}
-
-// Draws the page's top-level layers in order, each at its position: a group
-// draws its children, any other layer its own picture.
-void DrawPage(ql::IPage* page, ql::DrawSurface& surface)
-{
-    page->DrawBackground(&surface, nullptr, nullptr);
-    ql::ForEach(page->GetLayers(), [&](ql::IObject* object) {
-        auto* layer = static_cast<ql::ILayer*>(object);
-        if (!layer->IsVisible())
-            return;
-        ql::IView* view = layer->GetView();
-        ql::Extent extent{0, 0};
-        if (layer->HasChildren())
-            view->GetChildrenExtent(layer->GetChildren(), &extent);
-        else
-            view->GetDrawExtent(layer->GetModel(), &extent);
-        ql::Point at{0, 0};
-        layer->GetPosition(&at);
-        const ql::Rect destination{at.x, at.y, ClampedSum(at.x, extent.width), ClampedSum(at.y, extent.height)};
-        const ql::Rect source{0, 0, extent.width, extent.height};
-        if (layer->HasChildren())
-            view->DrawChildren(&surface, &destination, layer->GetChildren(), &source, layer->GetOpacity());
-        else
-            view->Draw(&surface, &destination, layer->GetModel(), &source, layer->GetOpacity());
-    });
+        throw UsageError("expected " + usage + " (given " + std::to_string(arguments.size()) + " arguments)");
 }
 
 }  // namespace
@@ -88,10 +69,9 @@ void DrawPage(ql::IPage* page, ql::DrawSurface& surface)
 int NewDocument(const Invocation& invocation)
 {
     HostDialogs dialogs;
-    auto arguments = TakeDialogOptions(invocation.arguments, dialogs);
-    ExpectArguments(arguments, 0, "new-document takes only dialog options");
+    ExpectArguments(dialogs.TakeSizeOptions(invocation.arguments), 0, "new-document [SIZES]");
     PlugIns plugIns(invocation.pluginDirectory, &dialogs);
-    OpenDocument document(plugIns.get(), MakeBoardGameDocument(plugIns.get()));
+    OpenDocument document(plugIns.get(), MakeBoardGameDocument(plugIns.get(), dialogs));
     PrintTree(plugIns.get(), document.get());
     return 0;
 }
@@ -99,11 +79,11 @@ int NewDocument(const Invocation& invocation)
 int NewFile(const Invocation& invocation)
 {
     HostDialogs dialogs;
-    auto arguments = TakeDialogOptions(invocation.arguments, dialogs);
-    ExpectArguments(arguments, 1, "new FILE");
+    const auto arguments = dialogs.TakeSizeOptions(invocation.arguments);
+    ExpectArguments(arguments, 1, "new [SIZES] FILE");
     PlugIns plugIns(invocation.pluginDirectory, &dialogs);
-    OpenDocument document(plugIns.get(), MakeBoardGameDocument(plugIns.get()));
-    WriteFileAtomically(arguments[0], SaveToBytes(plugIns.get(), document.get()));
+    OpenDocument document(plugIns.get(), MakeBoardGameDocument(plugIns.get(), dialogs));
+    SaveDocumentFile(plugIns.get(), document.get(), arguments[0]);
     return 0;
 }
 
@@ -111,7 +91,7 @@ int Info(const Invocation& invocation)
 {
     ExpectArguments(invocation.arguments, 1, "info FILE");
     PlugIns plugIns(invocation.pluginDirectory);
-    OpenDocument document(plugIns.get(), LoadFromBytes(plugIns.get(), ReadFile(invocation.arguments[0])));
+    OpenDocument document(plugIns.get(), LoadDocumentFile(plugIns.get(), invocation.arguments[0]));
     PrintTree(plugIns.get(), document.get());
     return 0;
 }
@@ -119,14 +99,22 @@ int Info(const Invocation& invocation)
 int Render(const Invocation& invocation)
 {
     ExpectArguments(invocation.arguments, 3, "render FILE PAGE OUT.png");
+    const std::string& file = invocation.arguments[0];
+    const std::string& which = invocation.arguments[1];
+    const std::string& output = invocation.arguments[2];
+    ExpectDistinctFiles(file, output);
     PlugIns plugIns(invocation.pluginDirectory);
-    OpenDocument document(plugIns.get(), LoadFromBytes(plugIns.get(), ReadFile(invocation.arguments[0])));
-    ql::IPage* page = FindPage(document.get(), invocation.arguments[1]);
+    OpenDocument document(plugIns.get(), LoadDocumentFile(plugIns.get(), file));
+    ql::IPage* page = FindPage(document.get(), which);
+    if (!page)
+        throw Failure(file + ": no page " + which);
     ql::Extent size{0, 0};
     page->GetSize(&size);
-    PageSurface canvas(size);
-    DrawPage(page, canvas.surface);
-    WritePng(invocation.arguments[2], canvas.surface);
+    std::optional<PageSurface> canvas = PageSurface::For(size);
+    if (!canvas)
+        throw Failure(file + ": page " + which + " is " + SizeText(size) + ", which cannot be drawn");
+    DrawPage(page, canvas->Surface());
+    WritePng(output, canvas->Surface());
     return 0;
 }
 

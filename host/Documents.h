@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Host.h"
@@ -17,23 +18,34 @@ public:
 
     ql::IDocument* operator->() const { return document; }
     ql::IDocument* get() const { return document; }
+    // Hands the document on; it is no longer swept here.
+    ql::IDocument* release() { return std::exchange(document, nullptr); }
 
 private:
     qlpim::IPlugInManager* manager;
     ql::IDocument* document;
 };
 
-std::vector<unsigned char> ReadFile(const std::string& path);
-// Writes to a temporary file beside the target and renames it on success.
+// Throws BadArgument when writing the output would replace the input, under
+// whatever path or link either is named.
+void ExpectDistinctFiles(const std::string& input, const std::string& output);
+
+// Writes to a new temporary file beside the target and renames it over the
+// target on success; on failure the target is as it was and no temporary
+// file is left.
 void WriteFileAtomically(const std::string& path, const std::vector<unsigned char>& bytes);
 
-std::vector<unsigned char> SaveToBytes(qlpim::IPlugInManager* manager, ql::IDocument* document);
-// Throws Failure with the system's own message when the load fails.
-ql::IDocument* LoadFromBytes(qlpim::IPlugInManager* manager, const std::vector<unsigned char>& bytes);
+// Writes the document's stream to the file; throws Failure, writing nothing,
+// when the stream could not be loaded again.
+void SaveDocumentFile(qlpim::IPlugInManager* manager, ql::IDocument* document, const std::string& path);
+// Throws Failure naming the file: with the system's own message when a
+// plug-in is missing, as a damaged document otherwise.
+ql::IDocument* LoadDocumentFile(qlpim::IPlugInManager* manager, const std::string& path);
 
 void PrintTree(qlpim::IPlugInManager* manager, ql::IDocument* document);
 
-// The page named by a number counted from 1 or by its name (UTF-8).
+// The page named by a number counted from 1 or by its name (UTF-8); null
+// when there is none.
 ql::IPage* FindPage(ql::IDocument* document, const std::string& which);
 
 }  // namespace quorlin

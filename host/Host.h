@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "qlpim/PlugInManager.h"
+#include "qlpim/PlugIns.h"
 
 namespace quorlin {
 
@@ -13,24 +13,23 @@ struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Wrong arguments: reported with the usage text and exit code 2.
+// Arguments that do not form a command: reported with the usage text and
+// exit code 2.
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The plug-in manager of one run, ended when the run ends.
-class PlugIns {
+// A value on a well-formed command line that is not allowed: reported alone,
+// the message saying what is allowed, with exit code 2.
+struct BadArgument : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The plug-in manager of one run, reporting to the host and ended when the
+// run ends. Throws Failure when the directory is none.
+class PlugIns : public qlpim::PlugIns {
 public:
     explicit PlugIns(const std::string& directory, platform::WindowHandle window = nullptr);
-    PlugIns(const PlugIns&) = delete;
-    PlugIns& operator=(const PlugIns&) = delete;
-    ~PlugIns();
-
-    qlpim::IPlugInManager* operator->() const { return manager; }
-    qlpim::IPlugInManager* get() const { return manager; }
-
-private:
-    qlpim::IPlugInManager* manager;
 };
 
 // The last message the plug-in manager reported, as UTF-8; empty when none

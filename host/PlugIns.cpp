@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -16,6 +17,18 @@ void KeepError(qlpim::IPlugInManager*, const char* message)
     lastError = platform::ShiftJisToUtf8(message);
 }
 
+// The manager scans whatever it is given and finds nothing where there is no
+// directory; a user who named a wrong one is told so instead.
+const char* ExistingDirectory(const std::string& directory)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(directory, error))
+        throw Failure(directory + ": no such plug-in directory");
+    if (!std::filesystem::is_directory(directory, error))
+        throw Failure(directory + ": a plug-in directory must be a directory");
+    return directory.c_str();
+}
+
 }  // namespace
 
 std::string TakeLastError()
@@ -24,16 +37,11 @@ std::string TakeLastError()
 }
 
 PlugIns::PlugIns(const std::string& directory, platform::WindowHandle window)
-    : manager(QLCreatePlugInManager(directory.c_str(), window))
+    : qlpim::PlugIns(ExistingDirectory(directory), window)
 {
-    if (!manager)
+    if (!*this)
         throw Failure("out of memory");
-    manager->SetErrorHandler(KeepError);
-}
-
-PlugIns::~PlugIns()
-{
-    manager->Destroy();
+    get()->SetErrorHandler(KeepError);
 }
 
 namespace {
@@ -68,6 +76,14 @@ const Registry kRegistries[] = {
     {"convert", &qlpim::IPlugInManager::GetConvertManagers, [](ql::IObject*) { return "-"; }},
 };
 
+// A module file the scan passed over is what a user most wants to hear about
+// when a kind is missing from the registries.
+void PrintSkippedModules(qlpim::IPlugInManager* manager)
+{
+    for (int i = 0; i < manager->GetSkippedModuleCount(); ++i)
+        std::printf("skipped: %s: %s\n", manager->GetSkippedModulePath(i), manager->GetSkippedModuleReason(i));
+}
+
 }  // namespace
 
 int ListPlugIns(const Invocation& invocation)
@@ -85,6 +101,7 @@ int ListPlugIns(const Invocation& invocation)
             std::printf("  %d  %s\n", index++, platform::ShiftJisToUtf8(registry.className(manager)).c_str());
         });
     }
+    PrintSkippedModules(plugIns.get());
     return 0;
 }
 

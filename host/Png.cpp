@@ -31,7 +31,7 @@ void WritePng(const std::string& path, const ql::DrawSurface& surface)
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        throw Failure("cannot encode " + path);
+        throw Failure(path + ": cannot encode the picture");
     }
     png_set_write_fn(png, &bytes, Append, Flush);
     png_set_IHDR(png, info, static_cast<png_uint_32>(surface.width), static_cast<png_uint_32>(surface.height), 8,

@@ -1,9 +1,11 @@
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "Host.h"
 #include "platform/Process.h"
+#include "ql/Limits.h"
 
 namespace {
 
@@ -14,19 +16,52 @@ struct CommandEntry {
 };
 
 const CommandEntry kCommands[] = {
-    {"plugins", quorlin::ListPlugIns, "plugins [DIR]                 list every registered manager by kind"},
+    {"plugins", quorlin::ListPlugIns,
+     "plugins [DIR]                 list every registered manager by kind, then the skipped modules"},
     {"new-document", quorlin::NewDocument, "new-document [SIZES]          make a board-game document and show its tree"},
     {"new", quorlin::NewFile, "new [SIZES] FILE              make a board-game document and save it to FILE"},
     {"info", quorlin::Info, "info FILE                     load a document and show its tree"},
     {"render", quorlin::Render, "render FILE PAGE OUT.png      draw a page (number or name) as a PNG picture"},
 };
 
-void PrintUsage()
+void PrintUsage(std::FILE* out)
 {
-    std::fprintf(stderr, "usage: quorlin [--plugins DIR] COMMAND ARGS...\ncommands:\n");
+    std::fprintf(out, "usage: quorlin [--plugins DIR] COMMAND ARGS...\ncommands:\n");
     for (const auto& command : kCommands)
-        std::fprintf(stderr, "  %s\n", command.usage);
-    std::fprintf(stderr, "SIZES: --board-size WxH, --buffer-size WxH answer the page size dialogs\n");
+        std::fprintf(out, "  %s\n", command.usage);
+    std::fprintf(out, "  help                          show this text (also --help, -h)\n");
+    std::fprintf(out, "SIZES: --board-size WxH, --buffer-size WxH answer the page size dialogs (sides 1 to %d)\n",
+                 static_cast<int>(ql::kMaxPageSide));
+}
+
+int UsageFailure(const std::string& message)
+{
+    std::fprintf(stderr, "quorlin: %s\n", message.c_str());
+    PrintUsage(stderr);
+    return 2;
+}
+
+bool IsHelp(const std::string& name)
+{
+    return name == "help" || name == "--help" || name == "-h";
+}
+
+int Run(const CommandEntry& command, const quorlin::Invocation& invocation)
+{
+    try {
+        return command.run(invocation);
+    } catch (const quorlin::UsageError& error) {
+        return UsageFailure(error.what());
+    } catch (const quorlin::BadArgument& error) {
+        std::fprintf(stderr, "quorlin: %s\n", error.what());
+        return 2;
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "quorlin: out of memory\n");
+        return 1;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "quorlin: %s\n", error.what());
+        return 1;
+    }
 }
 
 }  // namespace
@@ -36,34 +71,22 @@ int main(int argc, char** argv)
     quorlin::Invocation invocation{platform::ExecutableDirectory() + "/../plugins", {}};
     int next = 1;
     if (next < argc && std::strcmp(argv[next], "--plugins") == 0) {
-        if (next + 1 >= argc) {
-            PrintUsage();
-            return 2;
-        }
+        if (next + 1 >= argc)
+            return UsageFailure("--plugins needs a directory");
         invocation.pluginDirectory = argv[next + 1];
         next += 2;
     }
-    if (next >= argc) {
-        PrintUsage();
-        return 2;
-    }
+    if (next >= argc)
+        return UsageFailure("no command given");
     const std::string name = argv[next];
+    if (IsHelp(name)) {
+        PrintUsage(stdout);
+        return 0;
+    }
     invocation.arguments.assign(argv + next + 1, argv + argc);
     for (const auto& command : kCommands) {
-        if (name != command.name)
-            continue;
-        try {
-            return command.run(invocation);
-        } catch (const quorlin::UsageError& error) {
-            std::fprintf(stderr, "quorlin: %s\n", error.what());
-            PrintUsage();
-            return 2;
-        } catch (const std::exception& error) {
-            std::fprintf(stderr, "quorlin: %s\n", error.what());
-            return 1;
-        }
+        if (name == command.name)
+            return Run(command, invocation);
     }
-    std::fprintf(stderr, "quorlin: unknown command: %s\n", name.c_str());
-    PrintUsage();
-    return 2;
+    return UsageFailure("unknown command " + name);
 }

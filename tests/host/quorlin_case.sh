@@ -1,11 +1,15 @@
 #!/bin/sh
 # One case of the demo host, run as a user would run it:
-#   quorlin_case.sh QUORLIN CASE SCRATCH_DIRECTORY
-# Prints what went wrong and exits 1 when the case fails.
+#   quorlin_case.sh QUORLIN CASE SCRATCH_DIRECTORY REFUSING_MODULE
+# REFUSING_MODULE is a layer module under the tip palette's class name whose
+# records cannot be written. Prints what went wrong and exits 1 when the case
+# fails.
 set -u
 quorlin=$1
 case_name=$2
 scratch=$3
+refusing_module=$4
+plugins=$(dirname "$quorlin")/../plugins
 
 rm -rf "$scratch"
 mkdir -p "$scratch/work"
@@ -37,9 +41,27 @@ expect_one_error_line() {
     grep -q '^quorlin: ' ../err || fail "stderr does not start with 'quorlin: ': $(cat ../err)"
 }
 
+# Standard error is exactly this one line and nothing came on standard output.
+expect_error() {
+    printf '%s\n' "$1" | cmp -s - ../err || fail "stderr is not '$1': $(cat ../err)"
+    [ ! -s ../out ] || fail "printed on stdout: $(cat ../out)"
+}
+
 expect_no_files() {
     leftover=$(ls -A)
     [ -z "$leftover" ] || fail "files left behind: $leftover"
+}
+
+# A copy of the build's plug-in directory at SCRATCH/NAME without the named
+# modules.
+plugin_copy() {
+    copy=$scratch/$1
+    shift
+    mkdir -p "$copy"
+    cp "$plugins"/*.so "$copy"/ || fail "cannot copy the plug-ins"
+    for module in "$@"; do
+        rm "$copy/$module" || fail "no module $module"
+    done
 }
 
 # Bytes of a file as lowercase hex pairs separated by single spaces.
@@ -115,13 +137,220 @@ bad-usage)
     expect_no_files
     ;;
 refused-size)
-    for size in "--board-size 0x10" "--board-size 4097x480" "--buffer-size 256x0"; do
-        # shellcheck disable=SC2086
-        run new $size board.qld
-        expect_status 1 "new $size"
-        expect_one_error_line
-        expect_no_files
+    # Every value is checked before a dialog runs: a dialog would refuse or
+    # misread it and the document would come out with another size.
+    while IFS= read -r size; do
+        for option in --board-size --buffer-size; do
+            message="quorlin: $option $size: a size is WIDTHxHEIGHT, each side 1 to 4096"
+            run new-document "$option" "$size"
+            expect_status 2 "new-document $option '$size'"
+            expect_error "$message"
+            run new "$option" "$size" board.qld
+            expect_status 2 "new $option '$size'"
+            expect_error "$message"
+            expect_no_files
+        done
+    done <<'EOF'
+-5x10
+10x-5
+0x10
+256x0
+0x0
+4097x480
+480x4097
+4096x99999999999
+2147483648x10
++5x10
+ 5x10
+5x10 
+5X10
+ax10
+10xb
+10x10x
+10x
+x10
+10
+x
+
+EOF
+    ;;
+size-bounds)
+    run new-document --board-size 1x4096 --buffer-size 4096x1
+    expect_status 0 "new-document at the bounds"
+    expect_line '  page 1 "ボード" WYNBoardPage 1x4096'
+    expect_line '  page 2 "チップ" WYNBufferPage 4096x1'
+    ;;
+size-without-page)
+    # Nobody runs the buffer page's dialog when its kind is not installed: the
+    # size asked for must not pass unnoticed.
+    plugin_copy no-buffer-page WYNBufferPage.so
+    run --plugins ../no-buffer-page new-document --buffer-size 300x200
+    expect_status 1 "a buffer size without a buffer page"
+    expect_error "quorlin: --buffer-size 300x200: the new document has no WYNBufferPage page"
+    run --plugins ../no-buffer-page new --buffer-size 300x200 board.qld
+    expect_status 1 "saving a buffer size without a buffer page"
+    expect_error "quorlin: --buffer-size 300x200: the new document has no WYNBufferPage page"
+    expect_no_files
+    ;;
+help)
+    for word in help --help -h; do
+        run "$word"
+        expect_status 0 "quorlin $word"
+        [ "$(head -n 1 ../out)" = "usage: quorlin [--plugins DIR] COMMAND ARGS..." ] ||
+            fail "no usage on stdout for $word: $(cat ../out)"
+        expect_line "  render FILE PAGE OUT.png      draw a page (number or name) as a PNG picture"
+        [ ! -s ../err ] || fail "printed on stderr for $word: $(cat ../err)"
     done
+    run frobnicate
+    expect_status 2 "an unknown command"
+    [ "$(head -n 1 ../err)" = "quorlin: unknown command frobnicate" ] || fail "unknown command: $(cat ../err)"
+    grep -qxF "usage: quorlin [--plugins DIR] COMMAND ARGS..." ../err || fail "no usage on stderr: $(cat ../err)"
+    [ ! -s ../out ] || fail "printed on stdout: $(cat ../out)"
+    expect_no_files
+    ;;
+plugin-directory)
+    echo "not a directory" >../plain-file
+    for arguments in "--plugins ../none new-document" "plugins ../none"; do
+        # shellcheck disable=SC2086
+        run $arguments
+        expect_status 1 "quorlin $arguments"
+        expect_error "quorlin: ../none: no such plug-in directory"
+    done
+    for arguments in "--plugins ../plain-file new-document" "plugins ../plain-file"; do
+        # shellcheck disable=SC2086
+        run $arguments
+        expect_status 1 "quorlin $arguments"
+        expect_error "quorlin: ../plain-file: a plug-in directory must be a directory"
+    done
+    run --plugins ../none new board.qld
+    expect_status 1 "new with no plug-in directory"
+    expect_no_files
+    ;;
+skipped-modules)
+    plugin_copy with-strays
+    echo "not a module" >"$scratch/with-strays/broken.so"
+    echo "notes" >"$scratch/with-strays/notes.txt"
+    run plugins "$scratch/with-strays"
+    expect_status 0 "plugins with a broken module"
+    expect_line "  0  WYNDocument"
+    [ "$(grep -c '^skipped: ' ../out)" -eq 1 ] || fail "not exactly one module skipped: $(cat ../out)"
+    # The skipped modules come last, after every registry.
+    tail -n 1 ../out | grep -q "^skipped: $scratch/with-strays/broken.so: ." ||
+        fail "broken.so is not listed last: $(cat ../out)"
+    run plugins
+    expect_status 0 "plugins of the build"
+    ! grep -q '^skipped: ' ../out || fail "the build's modules are skipped: $(cat ../out)"
+    ;;
+temporary-file)
+    # Files and directories of the user's that look like temporary names are
+    # never opened, replaced or removed.
+    echo "the user's own" >board.qld.tmp
+    mkdir page.png.tmp
+    run new board.qld
+    expect_status 0 "new beside board.qld.tmp"
+    run render board.qld 1 page.png
+    expect_status 0 "render beside an empty directory page.png.tmp"
+    [ "$(cat board.qld.tmp)" = "the user's own" ] || fail "board.qld.tmp was changed"
+    [ -d page.png.tmp ] || fail "the directory page.png.tmp was removed"
+    run new --board-size 800x600 board.qld
+    expect_status 0 "new over an existing document"
+    run info board.qld
+    expect_line '  page 1 "ボード" WYNBoardPage 800x600'
+    [ "$(ls -A | tr '\n' ' ')" = "board.qld board.qld.tmp page.png page.png.tmp " ] ||
+        fail "files after success: $(ls -A)"
+    # A write that fails leaves the target as it was and no temporary file.
+    mkdir folder.qld folder.png
+    for arguments in "new folder.qld" "new no-such-directory/board.qld" "render board.qld 1 folder.png" \
+        "render board.qld 1 no-such-directory/page.png"; do
+        # shellcheck disable=SC2086
+        run $arguments
+        expect_status 1 "quorlin $arguments"
+        expect_one_error_line
+    done
+    [ -z "$(find folder.qld folder.png -mindepth 1)" ] || fail "files written into the target directories"
+    [ "$(ls -A | tr '\n' ' ')" = "board.qld board.qld.tmp folder.png folder.qld page.png page.png.tmp " ] ||
+        fail "files after failures: $(ls -A)"
+    ;;
+same-file)
+    run new board.qld
+    expect_status 0 "new"
+    cp board.qld ../original.qld
+    ln -s board.qld link.qld
+    ln board.qld hard.qld
+    run render board.qld 1 board.qld
+    expect_status 2 "render onto its own document"
+    expect_error "quorlin: board.qld: the same file as the input board.qld; the output must be another file"
+    for arguments in "board.qld 1 ./board.qld" "board.qld 1 ../work/board.qld" "board.qld 1 $PWD/board.qld" \
+        "link.qld 1 board.qld" "board.qld 1 link.qld" "hard.qld 1 board.qld"; do
+        # shellcheck disable=SC2086
+        run render $arguments
+        expect_status 2 "render $arguments"
+        expect_one_error_line
+        [ ! -s ../out ] || fail "printed on stdout: $(cat ../out)"
+        cmp -s board.qld ../original.qld || fail "render $arguments changed the document"
+        [ -L link.qld ] || fail "render $arguments replaced the link"
+    done
+    [ "$(ls -A | tr '\n' ' ')" = "board.qld hard.qld link.qld " ] || fail "files left: $(ls -A)"
+    ;;
+damaged-document)
+    run new board.qld
+    expect_status 0 "new"
+    size=$(wc -c <board.qld)
+    : >empty.qld
+    echo "not a document" >text.qld
+    head -c 100 board.qld >head.qld
+    head -c $((size - 1)) board.qld >short.qld
+    for file in empty.qld text.qld head.qld short.qld; do
+        run info "$file"
+        expect_status 1 "info $file"
+        expect_error "quorlin: $file: damaged document"
+        run render "$file" 1 page.png
+        expect_status 1 "render $file"
+        expect_error "quorlin: $file: damaged document"
+    done
+    [ ! -e page.png ] || fail "render of a damaged document wrote page.png"
+    ;;
+missing-plug-in)
+    run new board.qld
+    expect_status 0 "new"
+    plugin_copy no-route-map WYNRouteMapLayer.so
+    run --plugins ../no-route-map info board.qld
+    expect_status 1 "info without the route map module"
+    expect_error "quorlin: board.qld: プラグインが見つかりません: WYNRouteMapLayer"
+    ;;
+failed-save)
+    run new board.qld
+    expect_status 0 "new"
+    cp board.qld ../original.qld
+    plugin_copy refusing QLTipPaletteLayer.so
+    cp "$refusing_module" "$scratch/refusing/" || fail "no module $refusing_module"
+    run --plugins ../refusing new other.qld
+    expect_status 1 "new with a layer that cannot be saved"
+    expect_error "quorlin: other.qld: the document could not be saved"
+    run --plugins ../refusing new board.qld
+    expect_status 1 "new over a document with a layer that cannot be saved"
+    expect_error "quorlin: board.qld: the document could not be saved"
+    cmp -s board.qld ../original.qld || fail "the failed save changed board.qld"
+    [ "$(ls -A)" = "board.qld" ] || fail "files left: $(ls -A)"
+    ;;
+failure-messages)
+    run new board.qld
+    expect_status 0 "new"
+    while IFS='|' read -r arguments message; do
+        # shellcheck disable=SC2086
+        run $arguments
+        expect_status 1 "quorlin $arguments"
+        expect_error "$message"
+    done <<'EOF'
+info missing.qld|quorlin: missing.qld: no such file
+info .|quorlin: .: not a regular file
+render missing.qld 1 page.png|quorlin: missing.qld: no such file
+render board.qld 3 page.png|quorlin: board.qld: no page 3
+render board.qld nothing page.png|quorlin: board.qld: no page nothing
+new no-such-directory/board.qld|quorlin: no-such-directory/board.qld: cannot write (No such file or directory)
+render board.qld 1 no-such-directory/page.png|quorlin: no-such-directory/page.png: cannot write (No such file or directory)
+EOF
+    [ "$(ls -A)" = "board.qld" ] || fail "files left: $(ls -A)"
     ;;
 *)
     fail "no such case"
