@@ -1,16 +1,26 @@
 #!/usr/bin/env bash
-# Sets up, builds the release tree and runs the demo host's main job: list the
-# plug-ins, make a board-game document, save it, load it back and draw its
-# board page.
+# Sets up, builds what the demo needs (the host, the manager library and the
+# plug-in modules; no tests or benchmarks) and runs the demo host's main job:
+# list the plug-ins, make a board-game document, save it, load it back and
+# draw its board page. The build log goes to build/demo/build.log; its tail
+# is shown only when the build fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
-cmake --preset release >/dev/null
-cmake --build --preset release
 
-quorlin=build/release/bin/quorlin
-out=build/release/demo
+tree=build/demo
+log=$tree/build.log
+mkdir -p "$tree"
+echo "== building the demo host and the plug-ins (log: $log)"
+if ! { cmake --preset demo && cmake --build --preset demo; } >"$log" 2>&1; then
+  tail -n 40 "$log" >&2
+  echo "demo: the build failed; the whole log is in $log" >&2
+  exit 1
+fi
+
+quorlin=$tree/bin/quorlin
+out=$tree/output
 mkdir -p "$out"
 
 echo "== registered plug-ins"
