@@ -9,8 +9,9 @@
 namespace ql {
 
 // The state and behaviour that every layer kind shares. A kind supplies the
-// operations left pure here. The layer refers to its model, view, mask and
-// children without owning them: the plug-in manager makes and ends them.
+// operations left pure here and overrides only what is its own. The layer
+// refers to its model, view, mask and children without owning them: the
+// plug-in manager makes and ends them.
 class TLayer : public ILayer {
 public:
     static constexpr int kRecordVersion = 100;
@@ -30,6 +31,15 @@ public:
     void SetTextAttribute1(const char* text) override { textAttribute1 = LimitText(text); }
     const char* GetTextAttribute2() override { return textAttribute2.c_str(); }
     void SetTextAttribute2(const char* text) override { textAttribute2 = LimitText(text); }
+
+    // The content is the parts': each copies the source's part. The layer's
+    // own fields and its children stay as they are.
+    void CopyContentFrom(ILayer* source) override
+    {
+        GetModel()->CopyFrom(source->GetModel());
+        GetView()->CopyFrom(source->GetView());
+        GetMask()->CopyFrom(source->GetMask());
+    }
 
     bool Write(IWriter* writer, int* version) override
     {
@@ -102,6 +112,11 @@ public:
         if (buffer && bufferSize > 0)
             buffer[0] = 0;
     }
+    void Reserved32(IObject*) override {}
+    void Reserved33(IObject*, IObject*) override {}
+    void Reserved34(IObject*) override {}
+    void Reserved35() override {}
+    void Reserved36() override {}
 
     IModel* GetModel() override { return model; }
     IView* GetView() override { return view; }

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "EmptyParts.h"
 #include "Layer.h"
 #include "LayerIcon.h"
 #include "LayerManager.h"
@@ -16,10 +17,8 @@ namespace ql {
 //   static constexpr bool kFollowsPageSize; static constexpr int kIcon;
 // Each kind gets its own classes, so IsSameKind tells kinds apart.
 template <class Kind>
-class TPlaceholderModel : public IModel {
+class TPlaceholderModel : public TEmptyModel<> {
 public:
-    void Destroy() override { delete this; }
-    void Notify(NotifyType, IObject*, IObject*) override {}
     bool IsSameKind(IModel* other) override { return dynamic_cast<TPlaceholderModel*>(other) != nullptr; }
     IModel* NewInstance() override { return new (std::nothrow) TPlaceholderModel(); }
     void CopyFrom(IModel* source) override
@@ -28,21 +27,8 @@ public:
             extent = same->extent;
     }
     IModelProperty* CreateProperty() override { return new (std::nothrow) TProperty<IModelProperty, Extent>(); }
-    void GetProperty(IModelProperty*) override {}
-    void SetProperty(IModelProperty*) override {}
-    bool Write(IWriter*, int* version) override
-    {
-        *version = 100;
-        return true;
-    }
-    bool Read(IReader*, int) override { return true; }
-    ICell* CreateCell() override { return nullptr; }
-    IAddress* CreateAddress() override { return nullptr; }
-    void GetCell(IAddress*, ICell*) override {}
-    void SetCell(IAddress*, ICell*, int, int) override {}
     void GetExtent(Extent* out) override { *out = extent; }
     void SetExtent(const Extent* size) override { extent = *size; }
-    void Render(Image32*) override {}
 
 private:
     Extent extent{0, 0};
@@ -80,50 +66,20 @@ private:
 };
 
 template <class Kind>
-class TPlaceholderMask : public IMask {
+class TPlaceholderMask : public TEmptyMask {
 public:
-    void Destroy() override { delete this; }
-    void Notify(NotifyType, IObject*, IObject*) override {}
     bool IsSameKind(IMask* other) override { return dynamic_cast<TPlaceholderMask*>(other) != nullptr; }
     IMask* NewInstance() override { return new (std::nothrow) TPlaceholderMask(); }
-    void CopyFrom(IMask*) override {}
     IMaskProperty* CreateProperty() override { return new (std::nothrow) TProperty<IMaskProperty, int32_t>(); }
-    void GetProperty(IMaskProperty*) override {}
-    void SetProperty(IMaskProperty*) override {}
-    bool Write(IWriter*, int* version) override
-    {
-        *version = 100;
-        return true;
-    }
-    bool Read(IReader*, int) override { return true; }
-    void FitToModel(IModel*) override {}
-    bool HasSelection() override { return false; }
-    bool GetSelectionBounds(Rect*) override { return false; }
-    void SelectAll(IModel*, bool) override {}
-    void SelectMatching(IModel*, ICell*, int) override {}
-    void InvertSelection(IModel*) override {}
-    void MergeSelection(IMask*) override {}
-    void SubtractSelection(IMask*) override {}
 };
 
 template <class Kind>
 class TPlaceholderLayer : public TLayer {
 public:
     ILayer* NewInstance() override { return new (std::nothrow) TPlaceholderLayer(); }
-    void CopyContentFrom(ILayer* source) override
-    {
-        GetModel()->CopyFrom(source->GetModel());
-        GetView()->CopyFrom(source->GetView());
-        GetMask()->CopyFrom(source->GetMask());
-    }
     bool FollowsPageSize() override { return Kind::kFollowsPageSize; }
     void CropToSelection() override {}
     void DeleteSelection() override {}
-    void Reserved32(IObject*) override {}
-    void Reserved33(IObject*, IObject*) override {}
-    void Reserved34(IObject*) override {}
-    void Reserved35() override {}
-    void Reserved36() override {}
 };
 
 template <class Kind>
@@ -133,17 +89,11 @@ class TPlaceholderLayerManager
 public:
     const char* GetProductClassName() override { return Kind::kClassName; }
     const char* GetDisplayName() override { return Kind::kDisplayName; }
-    int GetVersion() override { return 16; }
-    void GetPanelRect(Rect* out) override { *out = Rect{0, 0, 0, 0}; }
-    void SetPanelRect(const Rect*) override {}
     void DrawIcon(IObject*, DrawSurface* surface, const Rect* destination) override
     {
         DrawLayerIcon(Kind::kIcon, surface, destination);
     }
-    const char* GetLayerClassName() override { return Kind::kClassName; }
     bool IsEditable(ILayer*) override { return true; }
-    bool HostQuery2(ILayer*) override { return false; }
-    bool HostQuery3(ILayer*) override { return false; }
     bool QueryModelProperty(IModel*, IModelProperty*, LayerInfo*) override { return true; }
     bool QueryViewProperty(IView*, IViewProperty*, LayerInfo*) override { return true; }
     bool QueryMaskProperty(IMask*, IMaskProperty*, LayerInfo*) override { return true; }

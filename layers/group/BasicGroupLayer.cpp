@@ -61,9 +61,8 @@ void BlendBlue(uint8_t* pixel)
     pixel[2] = static_cast<uint8_t>(pixel[2] >> 1);
 }
 
-// The frame's runs are computed in 64 bits, so that edges at the ends of the
-// 32-bit range cannot overflow; a run is cut to the pixels 0 .. count - 1
-// of its row or column before its ends are narrowed to pixel indexes.
+// The pixels first .. last of a row or column, cut to 0 .. count - 1; empty
+// when last < first.
 struct PixelRun {
     int first;
     int last;
@@ -78,22 +77,17 @@ PixelRun ClipRun(int64_t from, int64_t to, int count)
     return PixelRun{static_cast<int>(first), static_cast<int>(last)};
 }
 
-void BlendRow(ql::DrawSurface& surface, int64_t row, int64_t from, int64_t to)
+// Blends the pixels of columns left .. right and rows top .. bottom that lie
+// on the surface. The bounds are 64-bit, so that frame edges at the ends of
+// the 32-bit range cannot overflow them, and are cut to the surface before
+// they are narrowed to pixel indexes.
+void BlendPixels(ql::DrawSurface& surface, int64_t left, int64_t top, int64_t right, int64_t bottom)
 {
-    if (row < 0 || row >= surface.height)
-        return;
-    const PixelRun run = ClipRun(from, to, surface.width);
-    for (int x = run.first; x <= run.last; ++x)
-        BlendBlue(surface.rows[row] + x * 3);
-}
-
-void BlendColumn(ql::DrawSurface& surface, int64_t column, int64_t from, int64_t to)
-{
-    if (column < 0 || column >= surface.width)
-        return;
-    const PixelRun run = ClipRun(from, to, surface.height);
-    for (int y = run.first; y <= run.last; ++y)
-        BlendBlue(surface.rows[y] + column * 3);
+    const PixelRun columns = ClipRun(left, right, surface.width);
+    const PixelRun rows = ClipRun(top, bottom, surface.height);
+    for (int y = rows.first; y <= rows.last; ++y)
+        for (int x = columns.first; x <= columns.last; ++x)
+            BlendBlue(surface.rows[y] + x * 3);
 }
 
 }  // namespace
@@ -101,13 +95,6 @@ void BlendColumn(ql::DrawSurface& surface, int64_t column, int64_t from, int64_t
 ql::ILayer* BasicGroupLayer::NewInstance()
 {
     return new (std::nothrow) BasicGroupLayer();
-}
-
-void BasicGroupLayer::CopyContentFrom(ql::ILayer* source)
-{
-    GetModel()->CopyFrom(source->GetModel());
-    GetView()->CopyFrom(source->GetView());
-    GetMask()->CopyFrom(source->GetMask());
 }
 
 ql::IModel* BasicGroupModel::NewInstance()
@@ -118,12 +105,6 @@ ql::IModel* BasicGroupModel::NewInstance()
 ql::IModelProperty* BasicGroupModel::CreateProperty()
 {
     return new (std::nothrow) ql::TProperty<ql::IModelProperty, BasicGroupModelData>();
-}
-
-bool BasicGroupModel::Write(ql::IWriter*, int* version)
-{
-    *version = 100;
-    return true;
 }
 
 ql::IView* BasicGroupView::NewInstance()
@@ -194,10 +175,11 @@ void BasicGroupView::Draw(ql::DrawSurface* surface, const ql::Rect* destination,
     const int64_t t = frame.top;
     const int64_t r = frame.right;
     const int64_t b = frame.bottom;
-    BlendRow(*surface, t, l, r - 2);
-    BlendColumn(*surface, r - 1, t, b - 2);
-    BlendRow(*surface, b - 1, l + 1, r - 1);
-    BlendColumn(*surface, l, t + 1, b - 1);
+    // Top, right, bottom and left: together they meet every border pixel once.
+    BlendPixels(*surface, l, t, r - 2, t);
+    BlendPixels(*surface, r - 1, t, r - 1, b - 2);
+    BlendPixels(*surface, l + 1, b - 1, r - 1, b - 1);
+    BlendPixels(*surface, l, t + 1, l, b - 1);
 }
 
 ql::IMask* BasicGroupMask::NewInstance()
@@ -210,12 +192,6 @@ ql::IMaskProperty* BasicGroupMask::CreateProperty()
     return new (std::nothrow) ql::TProperty<ql::IMaskProperty, BasicGroupMaskData>();
 }
 
-bool BasicGroupMask::Write(ql::IWriter*, int* version)
-{
-    *version = 100;
-    return true;
-}
-
 const char* BasicGroupLayerManager::GetProductClassName()
 {
     return "BasicGroupLayer";
@@ -224,11 +200,6 @@ const char* BasicGroupLayerManager::GetProductClassName()
 const char* BasicGroupLayerManager::GetDisplayName()
 {
     return "標準グループ";
-}
-
-const char* BasicGroupLayerManager::GetLayerClassName()
-{
-    return "BasicGroupLayer";
 }
 
 void BasicGroupLayerManager::DrawIcon(ql::IObject*, ql::DrawSurface* surface, const ql::Rect* destination)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EmptyParts.h"
 #include "Layer.h"
 #include "LayerManager.h"
 #include "UpdateRect.h"
@@ -21,37 +22,18 @@ struct BasicGroupMaskData {
 class BasicGroupLayer : public ql::TLayer {
 public:
     ql::ILayer* NewInstance() override;
-    void CopyContentFrom(ql::ILayer* source) override;
     bool FollowsPageSize() override { return true; }
     void CropToSelection() override {}
     void DeleteSelection() override {}
-    void Reserved32(ql::IObject*) override {}
-    void Reserved33(ql::IObject*, ql::IObject*) override {}
-    void Reserved34(ql::IObject*) override {}
-    void Reserved35() override {}
-    void Reserved36() override {}
     bool HasChildren() override { return true; }
 };
 
-class BasicGroupModel : public ql::IModel {
+// The group's content is its children, which the model does not hold.
+class BasicGroupModel : public ql::TEmptyModel<> {
 public:
-    void Destroy() override { delete this; }
-    void Notify(ql::NotifyType, ql::IObject*, ql::IObject*) override {}
     bool IsSameKind(ql::IModel* other) override { return dynamic_cast<BasicGroupModel*>(other) != nullptr; }
     ql::IModel* NewInstance() override;
-    void CopyFrom(ql::IModel*) override {}
     ql::IModelProperty* CreateProperty() override;
-    void GetProperty(ql::IModelProperty*) override {}
-    void SetProperty(ql::IModelProperty*) override {}
-    bool Write(ql::IWriter*, int* version) override;
-    bool Read(ql::IReader*, int) override { return true; }
-    ql::ICell* CreateCell() override { return nullptr; }
-    ql::IAddress* CreateAddress() override { return nullptr; }
-    void GetCell(ql::IAddress*, ql::ICell*) override {}
-    void SetCell(ql::IAddress*, ql::ICell*, int, int) override {}
-    void GetExtent(ql::Extent*) override {}
-    void SetExtent(const ql::Extent*) override {}
-    void Render(ql::Image32*) override {}
 };
 
 class BasicGroupView : public ql::IView {
@@ -91,26 +73,11 @@ private:
     ql::TUpdateRect update;
 };
 
-class BasicGroupMask : public ql::IMask {
+class BasicGroupMask : public ql::TEmptyMask {
 public:
-    void Destroy() override { delete this; }
-    void Notify(ql::NotifyType, ql::IObject*, ql::IObject*) override {}
     bool IsSameKind(ql::IMask* other) override { return dynamic_cast<BasicGroupMask*>(other) != nullptr; }
     ql::IMask* NewInstance() override;
-    void CopyFrom(ql::IMask*) override {}
     ql::IMaskProperty* CreateProperty() override;
-    void GetProperty(ql::IMaskProperty*) override {}
-    void SetProperty(ql::IMaskProperty*) override {}
-    bool Write(ql::IWriter*, int* version) override;
-    bool Read(ql::IReader*, int) override { return true; }
-    void FitToModel(ql::IModel*) override {}
-    bool HasSelection() override { return false; }
-    bool GetSelectionBounds(ql::Rect*) override { return false; }
-    void SelectAll(ql::IModel*, bool) override {}
-    void SelectMatching(ql::IModel*, ql::ICell*, int) override {}
-    void InvertSelection(ql::IModel*) override {}
-    void MergeSelection(ql::IMask*) override {}
-    void SubtractSelection(ql::IMask*) override {}
 };
 
 class BasicGroupLayerManager
@@ -118,14 +85,9 @@ class BasicGroupLayerManager
 public:
     const char* GetProductClassName() override;
     const char* GetDisplayName() override;
-    int GetVersion() override { return kVersion; }
-    void GetPanelRect(ql::Rect* out) override { *out = ql::Rect{0, 0, 0, 0}; }
-    void SetPanelRect(const ql::Rect*) override {}
     void DrawIcon(ql::IObject*, ql::DrawSurface* surface, const ql::Rect* destination) override;
-    const char* GetLayerClassName() override;
+    // A group has no content of its own to edit.
     bool IsEditable(ql::ILayer*) override { return false; }
-    bool HostQuery2(ql::ILayer*) override { return false; }
-    bool HostQuery3(ql::ILayer*) override { return false; }
     // A group is made and edited without a dialog.
     bool QueryModelProperty(ql::IModel*, ql::IModelProperty*, ql::LayerInfo*) override { return true; }
     bool QueryViewProperty(ql::IView*, ql::IViewProperty*, ql::LayerInfo*) override { return true; }

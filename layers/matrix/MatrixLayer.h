@@ -143,12 +143,6 @@ public:
             ApplyMask(grid, *mask->GetBitmap(), area, true);
     }
 
-    void Reserved32(ql::IObject*) override {}
-    void Reserved33(ql::IObject*, ql::IObject*) override {}
-    void Reserved34(ql::IObject*) override {}
-    void Reserved35() override {}
-    void Reserved36() override {}
-
 private:
     // The cells a layer covers on the page, in the cells of its own model,
     // placed through this layer's view.

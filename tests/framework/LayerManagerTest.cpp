@@ -60,6 +60,20 @@ TEST_F(LayerManagerTest, DestroyLeavesTheRegisteredLayersAlive)
     layer->Destroy();
 }
 
+TEST_F(LayerManagerTest, KindsAnswerAlikeWhereTheyHaveNothingOfTheirOwn)
+{
+    EXPECT_EQ(manager->GetVersion(), 16);
+    EXPECT_STREQ(manager->GetLayerClassName(), manager->GetProductClassName());
+    EXPECT_STREQ(manager->GetLayerClassName(), "TestLayer");
+    EXPECT_FALSE(manager->HostQuery2(nullptr));
+    EXPECT_FALSE(manager->HostQuery3(nullptr));
+    const ql::Rect moved{10, 20, 300, 400};
+    manager->SetPanelRect(&moved);
+    ql::Rect panel{1, 2, 3, 4};
+    manager->GetPanelRect(&panel);
+    EXPECT_EQ(panel, (ql::Rect{0, 0, 0, 0})) << "no panel, so no rectangle is kept";
+}
+
 TEST_F(LayerManagerTest, SharedOperationsDoNothing)
 {
     ql::TDrawSurfaceBuffer surface;

@@ -106,6 +106,60 @@ TEST_F(LayerTest, HintTextIsEmpty)
     EXPECT_EQ(untouched, 'u');
 }
 
+// Parts that remember the part they were last copied from.
+class CopiedModel : public TestModel {
+public:
+    void CopyFrom(ql::IModel* source) override { from = source; }
+    ql::IModel* from = nullptr;
+};
+
+class CopiedView : public TestView {
+public:
+    void CopyFrom(ql::IView* source) override { from = source; }
+    ql::IView* from = nullptr;
+};
+
+class CopiedMask : public TestMask {
+public:
+    void CopyFrom(ql::IMask* source) override { from = source; }
+    ql::IMask* from = nullptr;
+};
+
+TEST_F(LayerTest, CopyContentFromCopiesEachPartAndNothingOfTheLayer)
+{
+    TestModel sourceModel;
+    TestView sourceView;
+    TestMask sourceMask;
+    TestLayer source;
+    TestLayer child;
+    source.SetModel(&sourceModel);
+    source.SetView(&sourceView);
+    source.SetMask(&sourceMask);
+    source.SetName("source");
+    const ql::Point at{3, 4};
+    source.SetPosition(&at);
+    source.SetOpacity(9);
+    source.GetChildren()->Add(&child);
+    CopiedModel model;
+    CopiedView view;
+    CopiedMask mask;
+    layer.SetModel(&model);
+    layer.SetView(&view);
+    layer.SetMask(&mask);
+
+    layer.CopyContentFrom(&source);
+
+    EXPECT_EQ(model.from, &sourceModel);
+    EXPECT_EQ(view.from, &sourceView);
+    EXPECT_EQ(mask.from, &sourceMask);
+    ql::Point position{7, 7};
+    EXPECT_EQ(*layer.GetPosition(&position), (ql::Point{0, 0}));
+    EXPECT_STREQ(layer.GetName(), "");
+    EXPECT_EQ(layer.GetOpacity(), 255);
+    EXPECT_EQ(layer.GetChildren()->GetCount(), 0);
+    source.GetChildren()->Clear();
+}
+
 // Names are copied into 1024-byte dialog records by the plug-in manager, so a
 // layer never keeps more than 1023 bytes, and never half a character.
 struct LongTextCase {

@@ -5,6 +5,7 @@
 #include <typeinfo>
 #include <utility>
 
+#include "layers/framework/EmptyParts.h"
 #include "layers/framework/Layer.h"
 #include "layers/framework/LayerManager.h"
 #include "pages/Page.h"
@@ -24,29 +25,11 @@ inline bool SameClass(ql::IObject& part, ql::IObject* other)
 
 // Interface is ql::IModel or an interface derived from it.
 template <class Interface = ql::IModel>
-class NullModel : public Interface {
+class NullModel : public ql::TEmptyModel<Interface> {
 public:
-    void Destroy() override { delete this; }
-    void Notify(ql::NotifyType, ql::IObject*, ql::IObject*) override {}
     bool IsSameKind(ql::IModel* other) override { return SameClass(*this, other); }
     ql::IModel* NewInstance() override { return nullptr; }
-    void CopyFrom(ql::IModel*) override {}
     ql::IModelProperty* CreateProperty() override { return nullptr; }
-    void GetProperty(ql::IModelProperty*) override {}
-    void SetProperty(ql::IModelProperty*) override {}
-    bool Write(ql::IWriter*, int* version) override
-    {
-        *version = 100;
-        return true;
-    }
-    bool Read(ql::IReader*, int) override { return true; }
-    ql::ICell* CreateCell() override { return nullptr; }
-    ql::IAddress* CreateAddress() override { return nullptr; }
-    void GetCell(ql::IAddress*, ql::ICell*) override {}
-    void SetCell(ql::IAddress*, ql::ICell*, int, int) override {}
-    void GetExtent(ql::Extent*) override {}
-    void SetExtent(const ql::Extent*) override {}
-    void Render(ql::Image32*) override {}
 };
 
 // Interface is ql::IView or an interface derived from it. The update
@@ -82,45 +65,20 @@ public:
 };
 
 // A mask that never has a selection.
-class NullMask : public ql::IMask {
+class NullMask : public ql::TEmptyMask {
 public:
-    void Destroy() override { delete this; }
-    void Notify(ql::NotifyType, ql::IObject*, ql::IObject*) override {}
     bool IsSameKind(ql::IMask* other) override { return SameClass(*this, other); }
     ql::IMask* NewInstance() override { return nullptr; }
-    void CopyFrom(ql::IMask*) override {}
     ql::IMaskProperty* CreateProperty() override { return nullptr; }
-    void GetProperty(ql::IMaskProperty*) override {}
-    void SetProperty(ql::IMaskProperty*) override {}
-    bool Write(ql::IWriter*, int* version) override
-    {
-        *version = 100;
-        return true;
-    }
-    bool Read(ql::IReader*, int) override { return true; }
-    void FitToModel(ql::IModel*) override {}
-    bool HasSelection() override { return false; }
-    bool GetSelectionBounds(ql::Rect*) override { return false; }
-    void SelectAll(ql::IModel*, bool) override {}
-    void SelectMatching(ql::IModel*, ql::ICell*, int) override {}
-    void InvertSelection(ql::IModel*) override {}
-    void MergeSelection(ql::IMask*) override {}
-    void SubtractSelection(ql::IMask*) override {}
 };
 
-// The shared layer with its open slots filled: no content of its own to
-// copy, crop or delete.
+// The shared layer with its open slots filled: no content of its own to crop
+// or delete.
 class NullLayer : public ql::TLayer {
 public:
     ql::ILayer* NewInstance() override { return nullptr; }
-    void CopyContentFrom(ql::ILayer*) override {}
     void CropToSelection() override {}
     void DeleteSelection() override {}
-    void Reserved32(ql::IObject*) override {}
-    void Reserved33(ql::IObject*, ql::IObject*) override {}
-    void Reserved34(ql::IObject*) override {}
-    void Reserved35() override {}
-    void Reserved36() override {}
 };
 
 // A layer kind without panels or dialogs: every dialog is confirmed and
@@ -135,13 +93,7 @@ public:
 
     const char* GetProductClassName() override { return className.c_str(); }
     const char* GetDisplayName() override { return displayName.c_str(); }
-    int GetVersion() override { return ql::TLayerManager<Layer, Model, View, Mask>::kVersion; }
-    void GetPanelRect(ql::Rect* out) override { *out = ql::Rect{0, 0, 0, 0}; }
-    void SetPanelRect(const ql::Rect*) override {}
-    const char* GetLayerClassName() override { return className.c_str(); }
     bool IsEditable(ql::ILayer*) override { return true; }
-    bool HostQuery2(ql::ILayer*) override { return false; }
-    bool HostQuery3(ql::ILayer*) override { return false; }
     bool QueryModelProperty(ql::IModel*, ql::IModelProperty*, ql::LayerInfo*) override { return true; }
     bool QueryViewProperty(ql::IView*, ql::IViewProperty*, ql::LayerInfo*) override { return true; }
     bool QueryMaskProperty(ql::IMask*, ql::IMaskProperty*, ql::LayerInfo*) override { return true; }
