@@ -10,6 +10,13 @@ namespace {
 
 class LayerTest : public ::testing::Test {
 protected:
+    static void Attach(ql::ILayer& to, ql::IModel* model, ql::IView* view, ql::IMask* mask)
+    {
+        to.SetModel(model);
+        to.SetView(view);
+        to.SetMask(mask);
+    }
+
     TestLayer layer;
 };
 
@@ -87,9 +94,7 @@ TEST_F(LayerTest, PartsAreOnlyReferredTo)
     TestModel model;
     TestView view;
     TestMask mask;
-    layer.SetModel(&model);
-    layer.SetView(&view);
-    layer.SetMask(&mask);
+    Attach(layer, &model, &view, &mask);
     EXPECT_EQ(layer.GetModel(), &model);
     EXPECT_EQ(layer.GetView(), &view);
     EXPECT_EQ(layer.GetMask(), &mask);
@@ -106,23 +111,12 @@ TEST_F(LayerTest, HintTextIsEmpty)
     EXPECT_EQ(untouched, 'u');
 }
 
-// Parts that remember the part they were last copied from.
-class CopiedModel : public TestModel {
+// A part of the test kind that remembers the part it was last copied from.
+template <class Part, class Interface>
+class CopiedPart : public Part {
 public:
-    void CopyFrom(ql::IModel* source) override { from = source; }
-    ql::IModel* from = nullptr;
-};
-
-class CopiedView : public TestView {
-public:
-    void CopyFrom(ql::IView* source) override { from = source; }
-    ql::IView* from = nullptr;
-};
-
-class CopiedMask : public TestMask {
-public:
-    void CopyFrom(ql::IMask* source) override { from = source; }
-    ql::IMask* from = nullptr;
+    void CopyFrom(Interface* source) override { from = source; }
+    Interface* from = nullptr;
 };
 
 TEST_F(LayerTest, CopyContentFromCopiesEachPartAndNothingOfTheLayer)
@@ -132,20 +126,16 @@ TEST_F(LayerTest, CopyContentFromCopiesEachPartAndNothingOfTheLayer)
     TestMask sourceMask;
     TestLayer source;
     TestLayer child;
-    source.SetModel(&sourceModel);
-    source.SetView(&sourceView);
-    source.SetMask(&sourceMask);
+    Attach(source, &sourceModel, &sourceView, &sourceMask);
     source.SetName("source");
     const ql::Point at{3, 4};
     source.SetPosition(&at);
     source.SetOpacity(9);
     source.GetChildren()->Add(&child);
-    CopiedModel model;
-    CopiedView view;
-    CopiedMask mask;
-    layer.SetModel(&model);
-    layer.SetView(&view);
-    layer.SetMask(&mask);
+    CopiedPart<TestModel, ql::IModel> model;
+    CopiedPart<TestView, ql::IView> view;
+    CopiedPart<TestMask, ql::IMask> mask;
+    Attach(layer, &model, &view, &mask);
 
     layer.CopyContentFrom(&source);
 
