@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "qlpim/PlugInManager.h"
+#include "support/ByteStream.h"
+
+namespace framework_test {
+namespace {
+
+// The layer kinds whose modules are built from the placeholder module source:
+// each answers with what its build named, and with the templates' answers for
+// the rest. Display names are the Shift-JIS bytes written out in hex.
+struct PlaceholderCase {
+    const char* name;
+    const char* displayName;
+    const char* defaultTool;
+    bool followsPageSize;
+};
+
+void PrintTo(const PlaceholderCase& c, std::ostream* out) { *out << c.name; }
+
+class PlaceholderModuleTest : public ::testing::TestWithParam<PlaceholderCase> {
+protected:
+    void TearDown() override { plugIns->Destroy(); }
+
+    qlpim::IPlugInManager* plugIns = QLCreatePlugInManager(PLUGIN_DIR, nullptr);
+};
+
+TEST_P(PlaceholderModuleTest, KindAnswersWithItsOwnNamesAndToolAndPageSize)
+{
+    const PlaceholderCase& c = GetParam();
+    ql::ILayerManager* kind = plugIns->FindLayerManagerByProductClassName(c.name);
+    ASSERT_NE(kind, nullptr);
+    const std::string displayName = kind->GetDisplayName();
+    EXPECT_EQ(test_support::Bytes(displayName.begin(), displayName.end()), test_support::Hex(c.displayName));
+    EXPECT_STREQ(kind->GetLayerClassName(), c.name);
+    EXPECT_STREQ(kind->GetDefaultToolClassName(), c.defaultTool);
+    EXPECT_EQ(kind->GetVersion(), 16);
+    ql::ILayer* layer = kind->CreateLayer();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->FollowsPageSize(), c.followsPageSize);
+    EXPECT_FALSE(layer->HasChildren());
+    EXPECT_TRUE(kind->IsEditable(layer));
+    layer->Destroy();
+}
+
+// "RGBイメージ", "チップバッファ", "チップキャンバス", "WYNルートマップ".
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PlaceholderModuleTest,
+    ::testing::Values(
+        PlaceholderCase{"RGBImageLayer", "52 47 42 83 43 83 81 81 5B 83 57", "MatrixSelectBoxFill", false},
+        PlaceholderCase{"TipPaletteLayer", "83 60 83 62 83 76 83 6F 83 62 83 74 83 40", "MatrixSelectBoxFill", false},
+        PlaceholderCase{"TipCanvasLayer", "83 60 83 62 83 76 83 4C 83 83 83 93 83 6F 83 58", "MatrixSelectBoxFill",
+                        false},
+        PlaceholderCase{"WYNRouteMapLayer", "57 59 4E 83 8B 81 5B 83 67 83 7D 83 62 83 76", "GraphNodeSelector", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace framework_test
