@@ -1,9 +1,11 @@
 // Saving and loading whole documents of 100 and 200 pages with 10 layers on
-// each (groups holding some of them), through the real plug-in modules. The
-// time per object (document, pages and layers) is reported for both sizes,
-// and at the end the ratio of the larger document's time to the smaller's:
-// near 2 when saving and loading grow linearly with the document.
-// Sweeping the loaded document is not timed.
+// each (groups holding some of them), through the real plug-in modules, and
+// sweeping a document of 10,000 and 40,000 layers that stand behind another
+// open document's in the managers' product lists. The time per object
+// (document, pages and layers) is reported for every size, and at the end
+// the ratio of the larger document's time to the smaller's, beside the ratio
+// of their sizes: equal when the work grows linearly with the document.
+// Sweeping a loaded document is not part of the load's time.
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -13,35 +15,26 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/Dialog.h"
-#include "qlpim/PlugInManager.h"
+#include "qlpim/PlugIns.h"
 
 namespace {
 
 constexpr int kLayersPerPage = 10;
 
-class PlugIns {
-public:
-    PlugIns() : manager(QLCreatePlugInManager(PLUGIN_DIR, &dialogs)) {}
-    PlugIns(const PlugIns&) = delete;
-    PlugIns& operator=(const PlugIns&) = delete;
-    ~PlugIns() { manager->Destroy(); }
-
-    qlpim::IPlugInManager* operator->() const { return manager; }
-
-private:
+struct PlugIns {
     platform::HeadlessDialogService dialogs;
-    qlpim::IPlugInManager* manager;
+    qlpim::PlugIns manager{PLUGIN_DIR, &dialogs};
 };
 
-PlugIns& Shared()
+qlpim::PlugIns& Shared()
 {
     static PlugIns plugIns;
-    return plugIns;
+    return plugIns.manager;
 }
 
 ql::ILayer* Add(const char* className, ql::IList* layers)
 {
-    PlugIns& plugIns = Shared();
+    qlpim::PlugIns& plugIns = Shared();
     ql::ILayerManager* kind = plugIns->FindLayerManagerByProductClassName(className);
     ql::ILayer* layer = plugIns->CreateLayer(kind);
     plugIns->AddLayer(kind, layer);
@@ -62,9 +55,12 @@ void FillPage(ql::IPage* page)
         Add(kind, layers);
 }
 
-ql::IDocument* MakeDocument(int pages)
+// A registered board-game document of the given number of board pages, each
+// filled by fill.
+template <class Fill>
+ql::IDocument* MakeDocument(int pages, Fill fill)
 {
-    PlugIns& plugIns = Shared();
+    qlpim::PlugIns& plugIns = Shared();
     ql::IDocumentManager* documentKind = plugIns->FindDocumentManagerByProductClassName("WYNDocument");
     ql::IPageManager* pageKind = plugIns->FindPageManagerByProductClassName("WYNBoardPage");
     ql::IDocument* document = plugIns->CreateDocument(documentKind);
@@ -72,10 +68,15 @@ ql::IDocument* MakeDocument(int pages)
     for (int i = 0; i < pages; ++i) {
         ql::IPage* page = plugIns->CreatePage(pageKind);
         plugIns->AddPage(pageKind, page);
-        FillPage(page);
+        fill(page);
         document->GetPages()->Add(page);
     }
     return document;
+}
+
+ql::IDocument* MakeDocument(int pages)
+{
+    return MakeDocument(pages, FillPage);
 }
 
 std::vector<uint8_t> Save(ql::IDocument* document)
@@ -87,9 +88,8 @@ std::vector<uint8_t> Save(ql::IDocument* document)
     return bytes;
 }
 
-void CountObjects(benchmark::State& state, int pages)
+void CountObjects(benchmark::State& state, double objects)
 {
-    const double objects = 1 + pages + pages * kLayersPerPage;
     state.counters["objects"] = objects;
     state.counters["per_object"] =
         benchmark::Counter(objects, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -106,7 +106,7 @@ void SaveDocument(benchmark::State& state)
         benchmark::DoNotOptimize(bytes.data());
     }
     Shared()->SweepDocument(document);
-    CountObjects(state, pages);
+    CountObjects(state, 1 + pages + pages * kLayersPerPage);
     state.counters["bytes"] = static_cast<double>(size);
 }
 
@@ -128,11 +128,39 @@ void LoadDocument(benchmark::State& state)
             Shared()->SweepDocument(document);
         state.ResumeTiming();
     }
-    CountObjects(state, pages);
+    CountObjects(state, 1 + pages + pages * kLayersPerPage);
+}
+
+constexpr int kSweptLayersPerPage = 100;
+
+// Plain groups: the layers whose sweeping costs least, so that finding each
+// one in the product lists shows.
+void FillWithGroups(ql::IPage* page)
+{
+    for (int i = 0; i < kSweptLayersPerPage; ++i)
+        Add("BasicGroupLayer", page->GetLayers());
+}
+
+// Sweeps a document while another one, made first, stays open: every layer
+// swept stands behind the other document's layers in its manager's list.
+void SweepBehindAnother(benchmark::State& state)
+{
+    const int layers = static_cast<int>(state.range(0));
+    const int pages = layers / kSweptLayersPerPage;
+    ql::IDocument* first = MakeDocument(pages, FillWithGroups);
+    for (auto _ : state) {
+        state.PauseTiming();
+        ql::IDocument* second = MakeDocument(pages, FillWithGroups);
+        state.ResumeTiming();
+        Shared()->SweepDocument(second);
+    }
+    Shared()->SweepDocument(first);
+    CountObjects(state, 1 + pages + layers);
 }
 
 BENCHMARK(SaveDocument)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LoadDocument)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SweepBehindAnother)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 // Keeps the time per object of each run, to print how it grows.
 class GrowthReporter : public benchmark::ConsoleReporter {
@@ -142,24 +170,40 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
             if (!run.error_occurred)
-                perObject[run.benchmark_name()] = run.counters.at("per_object");
+                measured[run.benchmark_name()] = {run.counters.at("per_object"), run.counters.at("objects")};
     }
     void PrintGrowth() const
     {
-        std::printf("\ntime for 200 pages / time for 100 pages (2.0 = linear):\n");
-        for (const char* name : {"SaveDocument", "LoadDocument"}) {
-            auto small = perObject.find(std::string(name) + "/100");
-            auto large = perObject.find(std::string(name) + "/200");
-            if (small == perObject.end() || large == perObject.end() || small->second <= 0)
+        std::printf("\ntime of the larger document / time of the smaller (objects ratio = linear):\n");
+        for (const auto& [name, small, large] : kPairs) {
+            auto smaller = measured.find(std::string(name) + "/" + small);
+            auto larger = measured.find(std::string(name) + "/" + large);
+            if (smaller == measured.end() || larger == measured.end() || smaller->second.perObject <= 0)
                 continue;
-            const double ratio = (large->second * (1 + 200 + 200 * kLayersPerPage)) /
-                                 (small->second * (1 + 100 + 100 * kLayersPerPage));
-            std::printf("  %-14s %6.2f\n", name, ratio);
+            const double objects = larger->second.objects / smaller->second.objects;
+            std::printf("  %-20s %6.2f  (objects %.2f)\n", name,
+                        larger->second.perObject * larger->second.objects /
+                            (smaller->second.perObject * smaller->second.objects),
+                        objects);
         }
     }
 
 private:
-    std::map<std::string, double> perObject;
+    struct Measure {
+        double perObject;
+        double objects;
+    };
+    struct Pair {
+        const char* name;
+        const char* small;
+        const char* large;
+    };
+    static constexpr Pair kPairs[] = {
+        {"SaveDocument", "100", "200"},
+        {"LoadDocument", "100", "200"},
+        {"SweepBehindAnother", "10000", "40000"},
+    };
+    std::map<std::string, Measure> measured;
 };
 
 }  // namespace

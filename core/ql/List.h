@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <list>
+#include <unordered_map>
 
 #include "ql/Object.h"
 
@@ -71,6 +73,11 @@ public:
     Position position;
 };
 
+// The list of every module. Besides the elements it keeps where each one
+// stands, so that finding or removing an element costs the same however long
+// the list is: the managers' product lists hold every object of every open
+// document, and the plug-in manager finds and removes them one by one. Only
+// an element held more than once is looked for by walking the list.
 class TList : public IList {
 public:
     using Elements = std::list<IObject*>;
@@ -87,42 +94,97 @@ public:
     void End(IIterator* out) override { Place(out, elements.end()); }
     IObject* Front() override { return elements.empty() ? nullptr : elements.front(); }
     IObject* Back() override { return elements.empty() ? nullptr : elements.back(); }
-    void Clear() override { elements.clear(); }
+    void Clear() override
+    {
+        elements.clear();
+        holdings.clear();
+    }
     int GetCount() override { return static_cast<int>(elements.size()); }
     int Add(IObject* item) override
     {
-        elements.push_back(item);
+        Enter(elements.insert(elements.end(), item));
         return GetCount();
     }
-    void Remove(IObject* item) override { elements.remove(item); }
+    void Remove(IObject* item) override
+    {
+        auto found = holdings.find(item);
+        if (found == holdings.end())
+            return;
+        if (found->second.count == 1)
+            elements.erase(found->second.only);
+        else
+            elements.remove(item);
+        holdings.erase(found);
+    }
     int Erase(IIterator* at) override
     {
-        if (auto* it = Own(at); it && it->position != elements.end())
+        if (auto* it = Own(at); it && it->position != elements.end()) {
+            Leave(it->position);
             it->position = elements.erase(it->position);
+        }
         return GetCount();
     }
     int Insert(IIterator* before, IObject* item) override
     {
         if (auto* it = Own(before))
-            elements.insert(it->position, item);
+            Enter(elements.insert(it->position, item));
         return GetCount();
     }
     void Set(IIterator* at, IObject* item) override
     {
-        if (auto* it = Own(at); it && it->position != elements.end())
+        if (auto* it = Own(at); it && it->position != elements.end()) {
+            Leave(it->position);
             *it->position = item;
+            Enter(it->position);
+        }
     }
     bool Find(IIterator* out, IObject* item) override
     {
-        auto found = elements.begin();
-        while (found != elements.end() && *found != item)
-            ++found;
+        const Elements::iterator found = FirstOf(item);
         if (out)
             Place(out, found);
         return found != elements.end();
     }
 
 private:
+    // How often an element is held, and where when it is held once.
+    struct Holding {
+        std::size_t count = 0;
+        Elements::iterator only;
+    };
+
+    void Enter(Elements::iterator at)
+    {
+        Holding& holding = holdings[*at];
+        if (++holding.count == 1)
+            holding.only = at;
+    }
+    // Called while the element at `at` is still in the list.
+    void Leave(Elements::iterator at)
+    {
+        auto found = holdings.find(*at);
+        if (--found->second.count == 0) {
+            holdings.erase(found);
+            return;
+        }
+        if (found->second.count == 1) {
+            for (auto other = elements.begin(); other != elements.end(); ++other)
+                if (*other == *at && other != at)
+                    found->second.only = other;
+        }
+    }
+    Elements::iterator FirstOf(IObject* item)
+    {
+        auto found = holdings.find(item);
+        if (found == holdings.end())
+            return elements.end();
+        if (found->second.count == 1)
+            return found->second.only;
+        auto first = elements.begin();
+        while (*first != item)
+            ++first;
+        return first;
+    }
     Iterator* Own(IIterator* it)
     {
         auto* own = dynamic_cast<Iterator*>(it);
@@ -137,6 +199,7 @@ private:
     }
 
     Elements elements;
+    std::unordered_map<IObject*, Holding> holdings;
 };
 
 // Walks a list through its own iterators, as every module does with a list

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "ql/List.h"
@@ -144,6 +146,68 @@ TEST(ListTest, IteratorsOfAnotherListAreNotTakenForOwnPositions)
     list.Set(foreign, &c);
     EXPECT_EQ(Contents(list), std::vector<ql::IObject*>{&a});
     EXPECT_EQ(Contents(other), std::vector<ql::IObject*>{&b});
+}
+
+// The list keeps where each element stands. A long run of random changes,
+// with elements held once, several times and not at all, must leave it
+// answering as a plain sequence would: the same contents, Find at the first
+// occurrence, Remove taking every occurrence.
+TEST(ListTest, AnswersAsAPlainSequenceThroughRandomChanges)
+{
+    ql::TPair pool[4];
+    ql::TList list;
+    std::vector<ql::IObject*> model;
+    std::mt19937 random(7);
+    Iterator at(list);
+    auto moveTo = [&](size_t index) {
+        list.Begin(at);
+        for (size_t step = 0; step < index; ++step)
+            at->Next();
+    };
+    for (int step = 0; step < 5000; ++step) {
+        ql::IObject* item = &pool[random() % 4];
+        const size_t index = random() % (model.size() + 1);
+        switch (random() % 6) {
+        case 0:
+            list.Add(item);
+            model.push_back(item);
+            break;
+        case 1:
+            moveTo(index);
+            list.Insert(at, item);
+            model.insert(model.begin() + static_cast<std::ptrdiff_t>(index), item);
+            break;
+        case 2:
+            moveTo(index);
+            list.Erase(at);
+            if (index < model.size())
+                model.erase(model.begin() + static_cast<std::ptrdiff_t>(index));
+            break;
+        case 3:
+            moveTo(index);
+            list.Set(at, item);
+            if (index < model.size())
+                model[index] = item;
+            break;
+        case 4:
+            if (random() % 4 == 0) {
+                list.Remove(item);
+                model.erase(std::remove(model.begin(), model.end(), item), model.end());
+            }
+            break;
+        default: {
+            const auto first = std::find(model.begin(), model.end(), item);
+            Iterator found(list);
+            ASSERT_EQ(list.Find(found, item), first != model.end()) << "step " << step;
+            if (first != model.end()) {
+                moveTo(static_cast<size_t>(first - model.begin()));
+                ASSERT_TRUE(found->Equals(at)) << "Find stops at the first occurrence, step " << step;
+            }
+            break;
+        }
+        }
+        ASSERT_EQ(Contents(list), model) << "step " << step;
+    }
 }
 
 // Ending a list never ends its elements.
