@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ql/Document.h"
+#include "ql/Limits.h"
 #include "ql/Palette.h"
 #include "ql/Property.h"
 #include "ql/Stream.h"
@@ -93,14 +94,14 @@ public:
 
     void NameNewPage(IPage* page) override
     {
-        ++pageCounter;
+        pageCounter = NextCount(pageCounter);
         page->SetName(PageName(pageCounter).c_str());
     }
 
     // Pages and palettes are the items that get such a name.
     void NameAuxiliaryItem(IObject* item) override
     {
-        ++auxCounter;
+        auxCounter = NextCount(auxCounter);
         const std::string text = PageName(auxCounter);
         if (auto* page = dynamic_cast<IPage*>(item))
             page->SetName(text.c_str());
@@ -127,10 +128,10 @@ public:
 
 protected:
     // The default page name for a number: "ページ" followed by the number.
-    static std::string PageName(int number)
+    static std::string PageName(int64_t number)
     {
         char text[256];
-        std::snprintf(text, sizeof text, "ページ%d", number);
+        std::snprintf(text, sizeof text, "ページ%lld", static_cast<long long>(number));
         return text;
     }
 

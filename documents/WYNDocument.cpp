@@ -36,8 +36,8 @@ public:
         else if (pageCounter == 1)
             page->SetName("チップ");
         else
-            page->SetName(PageName(pageCounter + 1).c_str());
-        ++pageCounter;
+            page->SetName(PageName(int64_t{pageCounter} + 1).c_str());
+        pageCounter = ql::NextCount(pageCounter);
     }
 };
 

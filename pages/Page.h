@@ -9,6 +9,7 @@
 
 #include "ql/Document.h"
 #include "ql/Info.h"
+#include "ql/Limits.h"
 #include "ql/Property.h"
 #include "ql/Stream.h"
 #include "ql/Text.h"
@@ -48,24 +49,29 @@ public:
             data = own->data;
     }
 
+    // A page of a size no page may have is refused: it could not be loaded.
     bool Write(IWriter* writer, int* version) override
     {
+        if (!IsPageSize(size))
+            return false;
         writer->WriteULong(static_cast<uint32_t>(name.size()));
         writer->WriteBytes(name.data(), static_cast<int>(name.size()));
         writer->WriteBool(defaultPage);
         writer->WriteLong(namedLayerCount);
         writer->WriteBytes(&data, sizeof data);
-        writer->WriteBytes(&size, sizeof size);
+        writer->WriteLong(size.width);
+        writer->WriteLong(size.height);
         *version = 100;
         return true;
     }
 
-    // Takes nothing over unless the whole record is sound.
+    // Takes nothing over unless the whole record is sound, its size within
+    // what a page may have.
     bool Read(IReader* reader, int) override
     {
         uint32_t nameLength = UINT32_MAX;
         reader->ReadULong(&nameLength);
-        if (nameLength > kPageNameLimit || !CanRead(reader, nameLength))
+        if (nameLength > kPageNameLimit || !CanRead(reader, int64_t{nameLength} + kFieldsAfterName))
             return false;
         std::string readName(nameLength, '\0');
         reader->ReadBytes(readName.data(), static_cast<int>(nameLength));
@@ -76,7 +82,10 @@ public:
         reader->ReadBool(&readDefaultPage);
         reader->ReadLong(&readCount);
         reader->ReadBytes(&readData, sizeof readData);
-        reader->ReadBytes(&readSize, sizeof readSize);
+        reader->ReadLong(&readSize.width);
+        reader->ReadLong(&readSize.height);
+        if (!IsPageSize(readSize))
+            return false;
 
         name = std::move(readName);
         defaultPage = readDefaultPage;
@@ -113,10 +122,18 @@ public:
         char text[256];
         std::snprintf(text, sizeof text, "%s%d", baseName, number);
         layer->SetName(text);
-        ++namedLayerCount;
+        namedLayerCount = NextCount(namedLayerCount);
     }
 
 private:
+    // Default page flag, named layer count, page data, width and height.
+    static constexpr int64_t kFieldsAfterName = 1 + 4 + sizeof(Data) + 8;
+
+    static bool IsPageSize(const Extent& side)
+    {
+        return IsSideWithin(side.width, kMaxPageSide) && IsSideWithin(side.height, kMaxPageSide);
+    }
+
     std::string name;
     bool defaultPage = false;
     bool transient = false;

@@ -43,7 +43,7 @@ const char* const kFirstLayerNames[] = {"チップバッファ"};
 
 constexpr int kFirstLayerCount = sizeof kFirstLayerNames / sizeof kFirstLayerNames[0];
 constexpr int kMinimumSide = 1;
-constexpr int kMaximumSide = 4096;
+constexpr int kMaximumSide = ql::kMaxPageSide;
 
 // Four bytes that are exchanged with the page property and saved, never read.
 struct PAGE_DATA {
@@ -60,7 +60,7 @@ public:
     {
         if (namedLayerCount >= 0 && namedLayerCount < kFirstLayerCount) {
             layer->SetName(kFirstLayerNames[namedLayerCount]);
-            ++namedLayerCount;
+            namedLayerCount = ql::NextCount(namedLayerCount);
             return;
         }
         TPage::NameNewLayer(layer, baseName);

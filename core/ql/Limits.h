@@ -21,6 +21,13 @@ inline constexpr int32_t kMaxGridSide = 16384;
 // bitmap.
 inline constexpr int32_t kMaxPictureSide = 16384;
 
+// The next value of a stored counter (names given so far): at the largest
+// 32-bit value it stays there instead of wrapping round.
+inline constexpr int32_t NextCount(int32_t count)
+{
+    return count == INT32_MAX ? count : count + 1;
+}
+
 // Whether a stored side lies between 0 and its limit.
 inline constexpr bool IsSideWithin(int64_t side, int32_t limit)
 {

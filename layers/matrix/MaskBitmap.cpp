@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "ql/Limits.h"
+
 namespace matrix {
 
 namespace {
@@ -15,10 +17,9 @@ int64_t Magnitude(int value) { return value == INT32_MIN ? -1 : std::abs(value);
 
 int64_t MaskBitmap::BytesFor(int64_t columns, int64_t rowCount)
 {
-    if (columns < 0 || rowCount < 0 || StrideFor(columns) > kMaxBytes || rowCount > INT32_MAX)
+    if (!ql::IsSideWithin(columns, ql::kMaxGridSide) || !ql::IsSideWithin(rowCount, ql::kMaxGridSide))
         return -1;
-    const int64_t bytes = StrideFor(columns) * rowCount;
-    return bytes > kMaxBytes ? -1 : bytes;
+    return StrideFor(columns) * rowCount;
 }
 
 bool MaskBitmap::Resize(int newWidth, int newHeight)

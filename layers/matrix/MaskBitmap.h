@@ -11,11 +11,6 @@ namespace matrix {
 // side of 0) costs nothing whatever its other side. Never copied implicitly.
 class MaskBitmap {
 public:
-    // The most data a bitmap holds: 256 MiB, a 16384 x 16384 grid, far beyond
-    // any grid a layer kind makes. Larger sizes are refused, so no size taken
-    // from a stream or a model can ask for more memory than that.
-    static constexpr int64_t kMaxBytes = int64_t{1} << 28;
-
     MaskBitmap() = default;
     MaskBitmap(const MaskBitmap&) = delete;
     MaskBitmap& operator=(const MaskBitmap&) = delete;
@@ -24,7 +19,8 @@ public:
     static int64_t StrideFor(int64_t width) { return (width + 3) / 4 * 4; }
 
     // Bytes that a width x height bitmap takes, or -1 when a side is negative
-    // or the data would pass kMaxBytes.
+    // or longer than a grid's side may be: no size taken from a stream or a
+    // model can ask for more memory than the largest grid's mask.
     static int64_t BytesFor(int64_t width, int64_t height);
 
     // Makes the bitmap |width| x |height|, all bytes 0; the current size keeps

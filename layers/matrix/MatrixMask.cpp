@@ -98,8 +98,7 @@ bool MatrixMask::Write(ql::IWriter* writer, int* version)
 }
 
 // The stored size is checked before anything is allocated: a negative side
-// or data beyond MaskBitmap::kMaxBytes refuses the record and leaves the mask
-// empty.
+// or one longer than a grid's refuses the record and leaves the mask empty.
 bool MatrixMask::Read(ql::IReader* reader, int)
 {
     uint8_t size[8] = {};

@@ -194,6 +194,22 @@ TEST(DocumentNames, PagesAreNumberedFromOne)
     }
 }
 
+// Counters read at the largest 32-bit value stay there: naming one more page
+// or item must not overflow them.
+TEST(DocumentNames, CountersAtTheLargestValueStayThere)
+{
+    const Bytes record = Hex("FF FF FF 7F  FF FF FF 7F  00 00 00 00");
+    TestDocument document;
+    ByteReader reader(record);
+    ASSERT_TRUE(document.Read(&reader, 100));
+    TestPage page;
+    document.NameNewPage(&page);
+    EXPECT_EQ(std::string(page.GetName()), kPage + "2147483647");
+    document.NameAuxiliaryItem(&page);
+    EXPECT_EQ(std::string(page.GetName()), kPage + "2147483647");
+    EXPECT_EQ(Record(document), record);
+}
+
 TEST(DocumentNames, AuxiliaryItemsHaveTheirOwnCounter)
 {
     TestDocument document;

@@ -97,6 +97,8 @@ INSTANTIATE_TEST_SUITE_P(Table, HostileMaskRecord,
                                            HostileSize{"largest width and height", "FFFFFF7F FFFFFF7F"},
                                            HostileSize{"row wider than any bitmap", "FFFFFF7F 00000000"},
                                            HostileSize{"just past the largest bitmap", "00400000 01400000"},
+                                           HostileSize{"no cells but a side past the limit", "00000000 FFFFFF7F"},
+                                           HostileSize{"one row past the longest side", "01400000 01000000"},
                                            HostileSize{"4096 x 4096 in 20 bytes",
                                                        "00100000 00100000 00000000 00000000 00000000"},
                                            HostileSize{"5 x 2 one byte short",
@@ -108,13 +110,15 @@ TEST(MaskRecord, LargestBitmapSizeIsAccepted)
     EXPECT_EQ(matrix::MaskBitmap::BytesFor(16384, 16384), int64_t{1} << 28);
     EXPECT_EQ(matrix::MaskBitmap::BytesFor(16384, 16385), -1);
     EXPECT_EQ(matrix::MaskBitmap::BytesFor(16381, 16384), int64_t{1} << 28);
+    EXPECT_EQ(matrix::MaskBitmap::BytesFor(16385, 0), -1) << "a side past the limit, even without cells";
 }
 
-// A side of 0 leaves no cell, whatever the other side says: the mask is then
+// A side of 0 leaves no cell, whatever the other side up to the longest a
+// grid may have: the mask is then
 // 0 x 0, and no operation walks the empty rows or columns.
 TEST(MaskRecord, SizesWithoutCellsGiveAnEmptyMask)
 {
-    for (const char* size : {"E8030000 00000000", "00000000 FFFFFF7F", "00000000 00000000"}) {
+    for (const char* size : {"E8030000 00000000", "00000000 00400000", "00000000 00000000"}) {
         ByteReader reader(Hex(size), Access::BytesOnly);
         MatrixMask mask;
         EXPECT_TRUE(mask.Read(&reader, 100)) << size;

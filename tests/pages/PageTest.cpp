@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "support/ByteStream.h"
@@ -82,7 +83,7 @@ TEST(PageRecord, FieldsInOrder)
 
 TEST(PageRecord, RoundTripKeepsEverythingSaved)
 {
-    const Bytes record = Hex("03 00 00 00 61 62 63  01  05 00 00 00  09 08 07 06  00 01 00 00  FF FF FF FF");
+    const Bytes record = Hex("03 00 00 00 61 62 63  01  05 00 00 00  09 08 07 06  00 01 00 00  00 10 00 00");
     TestPage page;
     ByteReader reader(record);
     ASSERT_TRUE(page.Read(&reader, 100));
@@ -91,7 +92,7 @@ TEST(PageRecord, RoundTripKeepsEverythingSaved)
     EXPECT_TRUE(page.IsDefaultPage());
     EXPECT_FALSE(page.GetTransientFlag());
     ql::Extent size{};
-    EXPECT_EQ(*page.GetSize(&size), (ql::Extent{256, -1}));
+    EXPECT_EQ(*page.GetSize(&size), (ql::Extent{256, 4096}));
     PageProperty property;
     ASSERT_EQ(page.GetProperty(&property), &property);
     EXPECT_EQ(Bytes(property.data.bytes, property.data.bytes + 4), Hex("09 08 07 06"));
@@ -130,8 +131,36 @@ INSTANTIATE_TEST_SUITE_P(
                     RejectedRecord{"ends inside the name length", "03 00"},
                     RejectedRecord{"name longer than the data", "10 00 00 00  61 62 63"},
                     RejectedRecord{"longest name length over one byte", "FF 03 00 00  61"},
-                    RejectedRecord{"name length with no name", "01 00 00 00"}),
+                    RejectedRecord{"name length with no name", "01 00 00 00"},
+                    RejectedRecord{"width of 64544", "00 00 00 00  00  00 00 00 00  00 00 00 00  20 FC 00 00  10 00 00 00"},
+                    RejectedRecord{"width one past the longest side",
+                                   "00 00 00 00  00  00 00 00 00  00 00 00 00  01 10 00 00  10 00 00 00"},
+                    RejectedRecord{"negative height", "00 00 00 00  00  00 00 00 00  00 00 00 00  10 00 00 00  FF FF FF FF"},
+                    RejectedRecord{"ends inside the height", "00 00 00 00  00  00 00 00 00  00 00 00 00  10 00 00 00  10"}),
     test_support::CaseName);
+
+// Only what could be loaded again is written.
+TEST(PageRecord, SizeNoPageMayHaveIsNotWritten)
+{
+    for (const ql::Extent size : {ql::Extent{4097, 1}, ql::Extent{1, -1}, ql::Extent{INT32_MIN, 0}}) {
+        TestPage page;
+        page.SetSize(&size);
+        ByteWriter writer;
+        int version = 0;
+        EXPECT_FALSE(page.Write(&writer, &version)) << size.width << " x " << size.height;
+    }
+}
+
+// A stored count at the largest 32-bit value stays there: naming one more
+// layer must not overflow it.
+TEST(PageNames, CountAtTheLargestValueStaysThere)
+{
+    TestPage page;
+    ByteReader reader(Hex("00 00 00 00  00  FF FF FF 7F  00 00 00 00  00 00 00 00 00 00 00 00"));
+    ASSERT_TRUE(page.Read(&reader, 100));
+    EXPECT_EQ(NameLayer(page, kGroup), kGroup + "1");
+    EXPECT_EQ(Record(page), Hex("00 00 00 00  00  FF FF FF 7F  00 00 00 00  00 00 00 00 00 00 00 00"));
+}
 
 TEST(PageNames, LongNameIsCutWholeCharactersFirst)
 {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
@@ -168,6 +169,11 @@ struct RejectedRecord {
     const char* what;
     const char* hex;
 };
+
+inline void PrintTo(const RejectedRecord& record, std::ostream* out)
+{
+    *out << record.what;
+}
 
 // Names a case of a rejected-record table after what is wrong with it.
 inline std::string CaseName(const testing::TestParamInfo<RejectedRecord>& info)
