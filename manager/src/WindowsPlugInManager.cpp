@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "platform/Directory.h"
 #include "ql/PlugIn.h"
@@ -80,32 +81,46 @@ void WindowsPlugInManager::Scan(const std::string& directory)
             Scan(path);
     }
     for (const auto& entry : entries) {
-        if (HasModuleSuffix(entry.name) && !IsDotEntry(entry.name) && Join(directory, entry.name, path))
+        if (!HasModuleSuffix(entry.name) || IsDotEntry(entry.name))
+            continue;
+        if (Join(directory, entry.name, path))
             LoadModule(path);
+        else
+            AddSkippedModule(path, "the path is longer than " + std::to_string(kPathLimit - 1) + " bytes");
     }
 }
 
 void WindowsPlugInManager::LoadModule(const std::string& path)
 {
-    platform::ModuleHandle module = platform::LoadModule(path.c_str(), nullptr);
-    if (!module)
+    std::string reason;
+    platform::ModuleHandle module = platform::LoadModule(path.c_str(), &reason);
+    if (!module) {
+        AddSkippedModule(path, reason);
         return;
+    }
     if (auto setWindow = reinterpret_cast<void (*)(platform::WindowHandle)>(
             platform::FindSymbol(module, "SetWindowHandle")))
         setWindow(window);
     auto getType = reinterpret_cast<int (*)()>(platform::FindSymbol(module, "GetPlugInType"));
-    if (!getType || !Register(module, getType()))
+    const std::string refusal = getType ? Register(module, getType()) : "it exports no GetPlugInType";
+    if (!refusal.empty()) {
         platform::UnloadModule(module);
+        AddSkippedModule(path, refusal);
+    }
 }
 
-bool WindowsPlugInManager::Register(platform::ModuleHandle module, int kind)
+// Empty when the module's manager was registered; otherwise why not.
+std::string WindowsPlugInManager::Register(platform::ModuleHandle module, int kind)
 {
     if (kind < ql::pkDocument || kind > ql::pkConvert)
-        return false;
-    auto create = reinterpret_cast<ql::IObject* (*)()>(platform::FindSymbol(module, kCreationExports[kind - 1]));
-    ql::IObject* manager = create ? create() : nullptr;
+        return "GetPlugInType answered " + std::to_string(kind) + ", which is no plug-in kind";
+    const char* creation = kCreationExports[kind - 1];
+    auto create = reinterpret_cast<ql::IObject* (*)()>(platform::FindSymbol(module, creation));
+    if (!create)
+        return std::string("it exports no ") + creation;
+    ql::IObject* manager = create();
     if (!manager)
-        return false;
+        return std::string(creation) + " made no manager";
     modules[kind - 1].push_back(module);
     switch (kind) {
     case ql::pkDocument: AddDocumentManager(static_cast<ql::IDocumentManager*>(manager)); break;
@@ -119,7 +134,7 @@ bool WindowsPlugInManager::Register(platform::ModuleHandle module, int kind)
     case ql::pkFiler: AddFilerManager(static_cast<ql::IFilerManager*>(manager)); break;
     case ql::pkConvert: AddConvertManager(static_cast<ql::IConvertManager*>(manager)); break;
     }
-    return true;
+    return std::string();
 }
 
 void WindowsPlugInManager::EndManagers()

@@ -25,7 +25,7 @@ private:
     explicit WindowsPlugInManager(platform::WindowHandle window);
     void Scan(const std::string& directory);
     void LoadModule(const std::string& path);
-    bool Register(platform::ModuleHandle module, int kind);
+    std::string Register(platform::ModuleHandle module, int kind);
     void EndManagers();
 
     platform::WindowHandle window;

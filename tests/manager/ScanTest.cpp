@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
+#include <utility>
 
 #include <sys/stat.h>
 
 #include "TestPlugIns.h"
+#include "platform/Dialog.h"
 
 namespace {
 
@@ -33,6 +37,16 @@ int CountRegistered(qlpim::IPlugInManager* manager)
     for (ql::IList* registry : registries)
         count += registry->GetCount();
     return count;
+}
+
+// The skipped modules as (file name, reason).
+std::vector<std::pair<std::string, std::string>> Skipped(qlpim::IPlugInManager* manager)
+{
+    std::vector<std::pair<std::string, std::string>> skipped;
+    for (int i = 0; i < manager->GetSkippedModuleCount(); ++i)
+        skipped.emplace_back(std::filesystem::path(manager->GetSkippedModulePath(i)).filename().string(),
+                             manager->GetSkippedModuleReason(i));
+    return skipped;
 }
 
 size_t IndexOfEvent(const std::string& event)
@@ -84,6 +98,75 @@ TEST_F(ScanTest, ModulesThatAreNoPlugInsLeaveNoTrace)
     }
     EXPECT_EQ(IndexOfEvent("type no_type"), std::string::npos);
     EXPECT_EQ(IndexOfEvent("type layer_a"), std::string::npos) << "only module files are loaded";
+
+    auto skipped = Skipped(manager.get());
+    std::sort(skipped.begin(), skipped.end());
+    ASSERT_EQ(skipped.size(), 6u);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"empty.so", "empty file"},
+        {"kind_0.so", "GetPlugInType answered 0, which is no plug-in kind"},
+        {"kind_11.so", "GetPlugInType answered 11, which is no plug-in kind"},
+        {"no_type.so", "it exports no GetPlugInType"},
+        {"page_exports_layer.so", "it exports no CreatePageManager"},
+        {"text.so", "not an ELF file"},
+    };
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(skipped[i].first, expected[i].first);
+        EXPECT_NE(skipped[i].second.find(expected[i].second), std::string::npos)
+            << skipped[i].first << ": " << skipped[i].second;
+    }
+}
+
+// The system loader maps a module's segments without looking at the file's
+// size; a cut module would kill the process. It is skipped with the reason,
+// and the scan goes on.
+TEST_F(ScanTest, TruncatedModuleIsSkippedWithTheReasonAndTheRestLoads)
+{
+    std::ifstream module(std::string(PLUGIN_DIR) + "/WYNDocument.so", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(module), std::istreambuf_iterator<char>()};
+    ASSERT_GT(bytes.size(), 5000u);
+    tree.AddFile("cut/WYNDocument.so", bytes.substr(0, 5000));
+    tree.Add("layer_a", "a.so");
+    Manager manager(tree.Root());
+    EXPECT_EQ(LayerIds(manager.get()), std::vector<std::string>{"layer_a"});
+    EXPECT_EQ(manager->GetDocumentManagers()->GetCount(), 0);
+    const auto skipped = Skipped(manager.get());
+    ASSERT_EQ(skipped.size(), 1u);
+    EXPECT_EQ(skipped[0].first, "WYNDocument.so");
+    EXPECT_NE(skipped[0].second.find("beyond the file"), std::string::npos) << skipped[0].second;
+    EXPECT_EQ(std::string(manager->GetSkippedModulePath(0)), (tree.Root() / "cut" / "WYNDocument.so").string());
+    EXPECT_EQ(manager->GetSkippedModulePath(1), nullptr);
+    EXPECT_EQ(manager->GetSkippedModuleReason(-1), nullptr);
+}
+
+// Mapped files of this process whose path lies below the directory.
+std::vector<std::string> MappedBelow(const std::filesystem::path& directory)
+{
+    const std::string prefix = std::filesystem::canonical(directory).string() + "/";
+    std::ifstream maps("/proc/self/maps");
+    std::vector<std::string> mapped;
+    for (std::string line; std::getline(maps, line);) {
+        const size_t path = line.find(prefix);
+        if (path != std::string::npos)
+            mapped.push_back(line.substr(path));
+    }
+    return mapped;
+}
+
+// Teardown's unloading takes effect: no module of the directory stays mapped,
+// and with it none of the module-wide state (the window handle, the dialog
+// service it points to) outlives the plug-in manager.
+TEST(ReleasePlugIns, NoModuleStaysMappedAfterDestroy)
+{
+    platform::HeadlessDialogService dialogs;
+    Manager manager(PLUGIN_DIR, &dialogs);
+    ASSERT_FALSE(MappedBelow(PLUGIN_DIR).empty());
+    ql::IDocument* document =
+        manager->MakeDocument(manager->FindDocumentManagerByProductClassName("WYNDocument"));
+    ASSERT_NE(document, nullptr) << "the page dialogs ran";
+    manager->SweepDocument(document);
+    manager.End();
+    EXPECT_EQ(MappedBelow(PLUGIN_DIR), std::vector<std::string>{});
 }
 
 TEST_F(ScanTest, UnlistableOrMissingDirectoriesGiveEmptyRegistries)
@@ -123,11 +206,15 @@ TEST_F(ScanTest, OnlyRegularFilesAreOpenedAsModules)
 TEST_F(ScanTest, PathsBeyondTheLimitAreSkipped)
 {
     const std::string longName(240, 'd');
+    const std::string longModule = std::string(40, 'm') + ".so";
     tree.Add("layer_a", longName + "/a.so");
-    tree.Add("layer_b", longName + "/" + longName + "/b.so");
+    tree.Add("layer_b", std::string(200, 'd') + "/" + longModule);
     tree.Add("layer_twin", "short/c.so");
     Manager manager(tree.Root());
     EXPECT_EQ(LayerIds(manager.get()), std::vector<std::string>{"layer_twin"});
+    EXPECT_EQ(Skipped(manager.get()), (std::vector<std::pair<std::string, std::string>>{
+                                          {longModule, "the path is longer than 259 bytes"}}))
+        << "a module file is listed; a directory too long to search is not";
 }
 
 TEST_F(ScanTest, TeardownEndsManagersKindByKindThenUnloadsModules)
