@@ -48,6 +48,28 @@ inline Bytes Slice(const Bytes& bytes, std::size_t offset, std::size_t count)
                  bytes.begin() + static_cast<std::ptrdiff_t>(offset + count));
 }
 
+// Where each block of a stream starts, walked along the blocks' L fields
+// (little-endian) as far as they stay inside the stream.
+inline std::vector<std::size_t> BlockOffsets(const Bytes& stream)
+{
+    std::vector<std::size_t> offsets;
+    std::size_t at = 0;
+    while (at + 8 <= stream.size()) {
+        offsets.push_back(at);
+        const uint32_t length = uint32_t{stream[at]} | uint32_t{stream[at + 1]} << 8 |
+                                uint32_t{stream[at + 2]} << 16 | uint32_t{stream[at + 3]} << 24;
+        at += 4 + std::size_t{length};
+    }
+    return offsets;
+}
+
+// Stores a 32-bit value, little-endian, over the four bytes at offset.
+inline void PutInt32(Bytes& bytes, std::size_t offset, int32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes.at(offset + static_cast<std::size_t>(i)) = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+}
+
 // Where a class name's field starts: the first place the name stands with
 // its terminator; npos when it does not.
 inline std::size_t FindName(const Bytes& bytes, const std::string& name)

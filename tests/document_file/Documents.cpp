@@ -73,7 +73,8 @@ ql::ILayerManager* PlugIns::LayerKind(const char* className) const
 Bytes Save(qlpim::IPlugInManager* manager, ql::IDocument* document)
 {
     ql::Owned<ql::IWriter> writer(QLCreateStandardWriter());
-    manager->SaveDocument(writer.get(), document);
+    if (!manager->SaveDocument(writer.get(), document))
+        return Bytes();
     Bytes bytes(static_cast<std::size_t>(writer->GetSize()));
     writer->CopyTo(bytes.data());
     return bytes;

@@ -34,7 +34,8 @@ private:
     qlpim::IPlugInManager* manager;
 };
 
-// The stream SaveDocument writes, as the host stores it.
+// The stream SaveDocument writes, as the host stores it; no bytes when the
+// save failed.
 Bytes Save(qlpim::IPlugInManager* manager, ql::IDocument* document);
 // LoadDocument of the first size bytes, as the host hands them over.
 ql::IDocument* Load(qlpim::IPlugInManager* manager, const uint8_t* data, std::size_t size);
