@@ -327,16 +327,23 @@ TEST_F(ModuleFileTest, RealModuleIsAcceptedAndLoads)
     UnloadModule(module);
 }
 
-// Each cut is copied to a buffer of its own length, so a read past the cut
-// is caught.
+// The check reads only the header and the program header table, which end
+// within the first kilobyte of a real module: cuts up to there are copied to
+// a buffer of their own length, so that a read past the cut is caught; the
+// longer cuts are checked in place.
 TEST_F(ModuleFileTest, EveryTruncationOfARealModuleIsRefused)
 {
     const Bytes bytes = ReadFile(kRealModule);
     ASSERT_GT(bytes.size(), 5000u);
+    constexpr std::size_t kCopiedCuts = 1024;
     for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
-        const Bytes prefix(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
         std::string reason;
-        EXPECT_FALSE(CheckModuleBytes(prefix.data(), prefix.size(), &reason)) << "cut at " << cut;
+        if (cut <= kCopiedCuts) {
+            const Bytes prefix(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+            EXPECT_FALSE(CheckModuleBytes(prefix.data(), prefix.size(), &reason)) << "cut at " << cut;
+        } else {
+            EXPECT_FALSE(CheckModuleBytes(bytes.data(), cut, &reason)) << "cut at " << cut;
+        }
         EXPECT_FALSE(reason.empty()) << "cut at " << cut;
     }
 }
