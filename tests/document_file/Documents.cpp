@@ -45,14 +45,9 @@ std::vector<std::string>& Errors()
     return errors;
 }
 
-PlugIns::PlugIns(const std::string& directory) : manager(QLCreatePlugInManager(directory.c_str(), &dialogs))
+PlugIns::PlugIns(const std::string& directory) : manager(directory.c_str(), &dialogs)
 {
     manager->SetErrorHandler(RecordError);
-}
-
-PlugIns::~PlugIns()
-{
-    manager->Destroy();
 }
 
 ql::IDocumentManager* PlugIns::DocumentKind(const char* className) const

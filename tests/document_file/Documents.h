@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/Dialog.h"
-#include "qlpim/PlugInManager.h"
+#include "qlpim/PlugIns.h"
 
 namespace document_file_test {
 
@@ -19,19 +19,16 @@ std::vector<std::string>& Errors();
 class PlugIns {
 public:
     explicit PlugIns(const std::string& directory);
-    PlugIns(const PlugIns&) = delete;
-    PlugIns& operator=(const PlugIns&) = delete;
-    ~PlugIns();
 
-    qlpim::IPlugInManager* operator->() const { return manager; }
-    qlpim::IPlugInManager* get() const { return manager; }
+    qlpim::IPlugInManager* operator->() const { return manager.get(); }
+    qlpim::IPlugInManager* get() const { return manager.get(); }
     ql::IDocumentManager* DocumentKind(const char* className) const;
     ql::IPageManager* PageKind(const char* className) const;
     ql::ILayerManager* LayerKind(const char* className) const;
 
 private:
     platform::HeadlessDialogService dialogs;
-    qlpim::IPlugInManager* manager;
+    qlpim::PlugIns manager;
 };
 
 // The stream SaveDocument writes, as the host stores it; no bytes when the

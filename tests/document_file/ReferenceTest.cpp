@@ -1,10 +1,10 @@
 #include <filesystem>
-#include <random>
 
 #include <gtest/gtest.h>
 
 #include "Documents.h"
 #include "platform/Module.h"
+#include "support/ScratchDirectory.h"
 
 namespace document_file_test {
 namespace {
@@ -17,27 +17,17 @@ class PlugInTree {
 public:
     PlugInTree()
     {
-        std::random_device random;
-        root = fs::temp_directory_path() / ("quorlin-document-" + std::to_string(random()));
-        fs::create_directories(root);
         for (const auto& entry : fs::directory_iterator(PLUGIN_DIR))
             if (entry.path().extension() == ".so")
-                fs::copy_file(entry.path(), root / entry.path().filename());
-        fs::copy_file(REFERENCE_PLUGIN, root / fs::path(REFERENCE_PLUGIN).filename());
-    }
-    PlugInTree(const PlugInTree&) = delete;
-    PlugInTree& operator=(const PlugInTree&) = delete;
-    ~PlugInTree()
-    {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
+                scratch.Copy(entry.path(), entry.path().filename());
+        scratch.Copy(REFERENCE_PLUGIN, fs::path(REFERENCE_PLUGIN).filename());
     }
 
-    std::string Directory() const { return root.string(); }
-    fs::path ReferenceModule() const { return root / fs::path(REFERENCE_PLUGIN).filename(); }
+    std::string Directory() const { return scratch.Path().string(); }
+    fs::path ReferenceModule() const { return scratch.Path() / fs::path(REFERENCE_PLUGIN).filename(); }
 
 private:
-    fs::path root;
+    test_support::ScratchDirectory scratch{"document"};
 };
 
 // The reference layer module's own entry points for its model's target; the

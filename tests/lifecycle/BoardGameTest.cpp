@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Sjis.h"
 #include "platform/Dialog.h"
 #include "platform/Module.h"
-#include "qlpim/PlugInManager.h"
+#include "qlpim/PlugIns.h"
+#include "support/ScratchDirectory.h"
 
 // The board-game document with its two page kinds, as the host meets them:
 // the built modules, with a headless dialog service as the main window.
@@ -61,23 +62,13 @@ class ModuleSubset {
 public:
     explicit ModuleSubset(const std::vector<std::string>& modules)
     {
-        std::random_device random;
-        root = fs::temp_directory_path() / ("quorlin-lifecycle-" + std::to_string(random()));
-        fs::create_directories(root);
         for (const auto& module : modules)
-            fs::copy_file(fs::path(PLUGIN_DIR) / (module + ".so"), root / (module + ".so"));
+            scratch.Copy(fs::path(PLUGIN_DIR) / (module + ".so"), module + ".so");
     }
-    ModuleSubset(const ModuleSubset&) = delete;
-    ModuleSubset& operator=(const ModuleSubset&) = delete;
-    ~ModuleSubset()
-    {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-    std::string Path() const { return root.string(); }
+    std::string Path() const { return scratch.Path().string(); }
 
 private:
-    fs::path root;
+    test_support::ScratchDirectory scratch{"lifecycle"};
 };
 
 class BoardGame : public ::testing::Test {
@@ -87,12 +78,13 @@ protected:
         if (!plugIns)
             return;
         EXPECT_EQ(Registered(), 0) << "every test sweeps what it made";
-        plugIns->Destroy();
+        owner.reset();
     }
 
     void Load(const std::string& directory = PLUGIN_DIR)
     {
-        plugIns = QLCreatePlugInManager(directory.c_str(), &dialogs);
+        owner.emplace(directory.c_str(), &dialogs);
+        plugIns = owner->get();
         ASSERT_NE(plugIns, nullptr);
         documents = plugIns->FindDocumentManagerByProductClassName("WYNDocument");
         boardPages = plugIns->FindPageManagerByProductClassName("WYNBoardPage");
@@ -124,6 +116,7 @@ protected:
     }
 
     platform::HeadlessDialogService dialogs;
+    std::optional<qlpim::PlugIns> owner;
     qlpim::IPlugInManager* plugIns = nullptr;
     ql::IDocumentManager* documents = nullptr;
     ql::IPageManager* boardPages = nullptr;

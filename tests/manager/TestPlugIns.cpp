@@ -1,8 +1,5 @@
 #include "TestPlugIns.h"
 
-#include <fstream>
-#include <random>
-
 extern "C" __attribute__((visibility("default"))) void QuorlinTestRecord(const char* event)
 {
     testing_plugins::Events().push_back(event);
@@ -18,48 +15,14 @@ std::vector<std::string>& Events()
     return events;
 }
 
-PlugInTree::PlugInTree()
-{
-    std::random_device random;
-    root = fs::temp_directory_path() / ("quorlin-scan-" + std::to_string(random()));
-    fs::create_directories(root);
-}
-
-PlugInTree::~PlugInTree()
-{
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
-}
-
 void PlugInTree::Add(const std::string& id, const std::string& relativePath)
 {
-    fs::path target = root / relativePath;
-    fs::create_directories(target.parent_path());
-    fs::copy_file(fs::path(TEST_PLUGIN_DIR) / ("tp_" + id + ".so"), target);
+    scratch.Copy(fs::path(TEST_PLUGIN_DIR) / ("tp_" + id + ".so"), relativePath);
 }
 
 void PlugInTree::AddFile(const std::string& relativePath, const std::string& content)
 {
-    fs::path target = root / relativePath;
-    fs::create_directories(target.parent_path());
-    std::ofstream(target, std::ios::binary) << content;
-}
-
-Manager::Manager(const std::string& directory, platform::WindowHandle window)
-    : manager(QLCreatePlugInManager(directory.c_str(), window))
-{
-}
-
-Manager::~Manager()
-{
-    End();
-}
-
-void Manager::End()
-{
-    if (manager)
-        manager->Destroy();
-    manager = nullptr;
+    scratch.Write(relativePath, content);
 }
 
 std::vector<std::string> Ids(ql::IList* registry, const char* (*name)(ql::IObject*))

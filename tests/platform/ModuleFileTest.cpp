@@ -9,9 +9,10 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
+
+#include "support/ScratchDirectory.h"
 
 namespace platform {
 namespace {
@@ -135,26 +136,17 @@ Bytes ReadFile(const fs::path& path)
 // A directory of its own for each test, removed afterwards.
 class ModuleFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        directory = fs::temp_directory_path() / ("quorlin-module-file-" + std::to_string(std::random_device{}()));
-        fs::create_directories(directory);
-    }
-    void TearDown() override { fs::remove_all(directory); }
-
     std::string Write(const std::string& name, const uint8_t* data, std::size_t size) const
     {
-        const fs::path path = directory / name;
-        std::ofstream file(path, std::ios::binary);
-        file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-        return path.string();
+        return scratch.Write(name, std::string(reinterpret_cast<const char*>(data), size)).string();
     }
     std::string Write(const std::string& name, const Bytes& bytes) const
     {
         return Write(name, bytes.data(), bytes.size());
     }
 
-    fs::path directory;
+    test_support::ScratchDirectory scratch{"module-file"};
+    const fs::path& directory = scratch.Path();
 };
 
 using Damage = std::function<void(Bytes&)>;
