@@ -1,5 +1,9 @@
 #include "Documents.h"
 
+#include <climits>
+
+#include "ql/Limits.h"
+
 namespace document_file_test {
 
 namespace {
@@ -144,6 +148,22 @@ ql::IDocument* MakeNestedGroupsDocument(PlugIns& plugIns)
     inner->SetOpacity(128);
     AddLayer(plugIns, "TipCanvasLayer", board, inner->GetChildren());
     AddLayer(plugIns, "BasicGroupLayer", board, inner->GetChildren());
+    return document;
+}
+
+ql::IDocument* MakeExtremesDocument(PlugIns& plugIns)
+{
+    ql::IDocument* document = MakeNestedGroupsDocument(plugIns);
+    ql::IPage* board = PageAt(document, 0);
+    ql::ILayer* background = LayerAt(board->GetLayers(), 0);
+    const ql::Point farCorner{INT32_MAX, INT32_MAX};
+    background->SetPosition(&farCorner);
+    ql::ILayer* outer = LayerAt(background->GetChildren(), 0);
+    const ql::Point nearCorner{INT32_MIN, INT32_MIN};
+    outer->SetPosition(&nearCorner);
+    outer->SetOpacity(INT32_MAX);
+    const ql::Extent largest{ql::kMaxPageSide, ql::kMaxPageSide};
+    PageAt(document, 1)->SetSize(&largest);
     return document;
 }
 

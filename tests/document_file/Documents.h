@@ -52,6 +52,9 @@ ql::ILayer* AddLayer(PlugIns& plugIns, const char* className, ql::IPage* page, q
 ql::IDocument* MakeBoardDocument(PlugIns& plugIns);
 // The board-game document with groups three deep inside its background group.
 ql::IDocument* MakeNestedGroupsDocument(PlugIns& plugIns);
+// The nested-groups document with a group at each end of the 32-bit range and
+// a buffer page of the largest size.
+ql::IDocument* MakeExtremesDocument(PlugIns& plugIns);
 // A registered board-game document with no pages and no palettes.
 ql::IDocument* MakeEmptyDocument(PlugIns& plugIns);
 
