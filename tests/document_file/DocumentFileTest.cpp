@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "ByteText.h"
 #include "Documents.h"
 
@@ -146,6 +148,11 @@ struct Sample {
     ql::IDocument* (*make)(PlugIns&);
 };
 
+void PrintTo(const Sample& sample, std::ostream* out)
+{
+    *out << sample.name;
+}
+
 class RoundTrip : public DocumentFile, public ::testing::WithParamInterface<Sample> {};
 
 TEST_P(RoundTrip, SaveLoadSaveGivesTheSameTreeAndTheSameBytes)
@@ -197,6 +204,11 @@ struct Rename {
     const char* missing;
 };
 
+void PrintTo(const Rename& rename, std::ostream* out)
+{
+    *out << rename.installed << " as " << rename.missing;
+}
+
 class MissingClass : public DocumentFile, public ::testing::WithParamInterface<Rename> {};
 
 TEST_P(MissingClass, IsReportedOnceAndNothingIsLeft)
@@ -229,6 +241,11 @@ struct NameField {
     std::size_t letters;  // of the 64-byte field, the rest being zeros
     bool reported;
 };
+
+void PrintTo(const NameField& field, std::ostream* out)
+{
+    *out << field.letters << " letters in the field of " << field.className;
+}
 
 class ClassNameField : public DocumentFile, public ::testing::WithParamInterface<NameField> {};
 

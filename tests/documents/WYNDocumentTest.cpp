@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,13 @@ struct DefaultPagesCase {
     std::vector<const char*> installed;
     std::vector<const char*> expected;
 };
+
+void PrintTo(const DefaultPagesCase& pages, std::ostream* out)
+{
+    *out << "installed:";
+    for (const char* name : pages.installed)
+        *out << " " << name;
+}
 
 class WYNDefaultPages : public WYNDocumentModule, public testing::WithParamInterface<DefaultPagesCase> {};
 

@@ -1,3 +1,5 @@
+#include <ostream>
+
 #include "MatrixTestSupport.h"
 
 namespace matrix_test {
@@ -32,6 +34,11 @@ struct FloodCase {
     int tolerance;
     Rows expected;
 };
+
+void PrintTo(const FloodCase& flood, std::ostream* out)
+{
+    *out << "seed (" << flood.seed.x << ", " << flood.seed.y << "), tolerance " << flood.tolerance;
+}
 
 class FloodFill : public MaskSelection, public ::testing::WithParamInterface<FloodCase> {};
 

@@ -1,4 +1,5 @@
 #include <climits>
+#include <ostream>
 
 #include "MatrixTestSupport.h"
 
@@ -10,6 +11,12 @@ struct ConversionCase {
     ql::Extent cellSize;
     ql::Point cell;
 };
+
+void PrintTo(const ConversionCase& c, std::ostream* out)
+{
+    *out << "pixel (" << c.pixel.x << ", " << c.pixel.y << "), cells of " << c.cellSize.width << " x "
+         << c.cellSize.height << ", cell (" << c.cell.x << ", " << c.cell.y << ")";
+}
 
 class PixelToCell : public ::testing::TestWithParam<ConversionCase> {};
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -146,6 +147,11 @@ struct SizeCase {
     int refusals;
     std::vector<bool> done;
 };
+
+void PrintTo(const SizeCase& size, std::ostream* out)
+{
+    *out << size.name;
+}
 
 class SizeScriptTest : public DialogTest, public ::testing::WithParamInterface<SizeCase> {};
 
@@ -413,6 +419,11 @@ struct OpenFileCase {
     std::optional<std::string> chosen;
     std::vector<std::string> previewed;
 };
+
+void PrintTo(const OpenFileCase& open, std::ostream* out)
+{
+    *out << open.name;
+}
 
 class OpenFileTest : public ::testing::TestWithParam<OpenFileCase> {};
 
