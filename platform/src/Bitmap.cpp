@@ -6,6 +6,8 @@
 #include <new>
 #include <utility>
 
+#include "ql/Limits.h"
+
 namespace platform {
 
 namespace {
@@ -54,7 +56,8 @@ bool IsSupported(const Header& header)
 {
     return header.infoSize >= kInfoHeaderSize && header.planes == 1 &&
            header.bitsPerPixel == kBitsPerPixel && header.compression == kUncompressed &&
-           header.width > 0 && header.height != 0 && header.height != INT32_MIN;
+           header.width > 0 && header.width <= ql::kMaxPictureSide && header.height != 0 &&
+           header.height >= -ql::kMaxPictureSide && header.height <= ql::kMaxPictureSide;
 }
 
 std::map<int, std::pair<const uint8_t*, size_t>>& Resources()

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Bitmap.h"
+#include "ql/Limits.h"
 #include "support/ByteStream.h"
 
 namespace framework_test {
@@ -144,6 +145,32 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"lastRowWithoutPadding", [](auto& b) { b.resize(b.size() - 2); }},
         HostileCase{"headerOnly", [](auto& b) { b.resize(54); }}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// A w x h picture, one row of pixels repeated, with all its pixel data.
+std::vector<uint8_t> WholeBitmap(int32_t width, int32_t height)
+{
+    const uint32_t stride = (static_cast<uint32_t>(width) * 3 + 3) / 4 * 4;
+    const uint32_t rows = static_cast<uint32_t>(height < 0 ? -height : height);
+    std::vector<uint8_t> bytes = Hex(kBottomUp);
+    bytes.resize(54 + size_t{stride} * rows, 0x5A);
+    Put32(bytes, 2, static_cast<uint32_t>(bytes.size()));
+    Put32(bytes, 18, static_cast<uint32_t>(width));
+    Put32(bytes, 22, static_cast<uint32_t>(height));
+    Put32(bytes, 34, stride * rows);
+    return bytes;
+}
+
+// Sides up to the longest a picture may have decode; one more is refused
+// before anything is allocated, though its data is all there.
+TEST(BitmapTest, SidesBeyondThePictureLimitAreRefused)
+{
+    platform::Bitmap24 image;
+    EXPECT_TRUE(Decode(WholeBitmap(ql::kMaxPictureSide, 1), &image));
+    EXPECT_TRUE(Decode(WholeBitmap(1, -ql::kMaxPictureSide), &image));
+    EXPECT_FALSE(Decode(WholeBitmap(ql::kMaxPictureSide + 1, 1), &image));
+    EXPECT_FALSE(Decode(WholeBitmap(1, ql::kMaxPictureSide + 1), &image));
+    EXPECT_FALSE(Decode(WholeBitmap(1, -ql::kMaxPictureSide - 1), &image));
+}
 
 TEST(BitmapTest, NullDataIsRefused)
 {
