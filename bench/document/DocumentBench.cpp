@@ -8,11 +8,12 @@
 // Sweeping a loaded document is not part of the load's time.
 #include <cstdint>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+
+#include "bench/support/RunCounters.h"
 
 #include "platform/Dialog.h"
 #include "qlpim/PlugIns.h"
@@ -162,58 +163,38 @@ BENCHMARK(SaveDocument)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LoadDocument)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SweepBehindAnother)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
-// Keeps the time per object of each run, to print how it grows.
-class GrowthReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred)
-                measured[run.benchmark_name()] = {run.counters.at("per_object"), run.counters.at("objects")};
-    }
-    void PrintGrowth() const
-    {
-        std::printf("\ntime of the larger document / time of the smaller (objects ratio = linear):\n");
-        for (const auto& [name, small, large] : kPairs) {
-            auto smaller = measured.find(std::string(name) + "/" + small);
-            auto larger = measured.find(std::string(name) + "/" + large);
-            if (smaller == measured.end() || larger == measured.end() || smaller->second.perObject <= 0)
-                continue;
-            const double objects = larger->second.objects / smaller->second.objects;
-            std::printf("  %-20s %6.2f  (objects %.2f)\n", name,
-                        larger->second.perObject * larger->second.objects /
-                            (smaller->second.perObject * smaller->second.objects),
-                        objects);
-        }
-    }
-
-private:
-    struct Measure {
-        double perObject;
-        double objects;
-    };
+// Time of the larger document against the smaller one's, beside the ratio of
+// their sizes.
+void PrintGrowth(const bench_support::CounterReporter& runs)
+{
     struct Pair {
         const char* name;
         const char* small;
         const char* large;
     };
-    static constexpr Pair kPairs[] = {
+    const Pair pairs[] = {
         {"SaveDocument", "100", "200"},
         {"LoadDocument", "100", "200"},
         {"SweepBehindAnother", "10000", "40000"},
     };
-    std::map<std::string, Measure> measured;
-};
+    std::printf("\ntime of the larger document / time of the smaller (objects ratio = linear):\n");
+    for (const auto& [name, small, large] : pairs) {
+        const std::string smaller = std::string(name) + "/" + small;
+        const std::string larger = std::string(name) + "/" + large;
+        const auto smallTime = runs.Of(smaller, "per_object");
+        const auto largeTime = runs.Of(larger, "per_object");
+        const auto smallObjects = runs.Of(smaller, "objects");
+        const auto largeObjects = runs.Of(larger, "objects");
+        if (!smallTime || !largeTime || !smallObjects || !largeObjects || *smallTime <= 0)
+            continue;
+        std::printf("  %-20s %6.2f  (objects %.2f)\n", name,
+                    *largeTime * *largeObjects / (*smallTime * *smallObjects), *largeObjects / *smallObjects);
+    }
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    GrowthReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintGrowth();
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::RunAndPrintRatios(argc, argv, PrintGrowth);
 }

@@ -12,11 +12,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+
+#include "bench/support/RunCounters.h"
 
 #include "MaskSelect.h"
 #include "MatrixMask.h"
@@ -204,43 +205,22 @@ BENCHMARK(PolygonFill)->Apply(Sizes);
 BENCHMARK(PolygonCombAbove)->Apply(Vertices);
 BENCHMARK(PolygonCombAcross)->Apply(Vertices);
 
-// Keeps the time per vertex of each comb, to print how it grows.
-class GrowthReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const auto perVertex = run.counters.find("per_vertex");
-            if (!run.error_occurred && perVertex != run.counters.end())
-                timePerVertex[run.benchmark_name()] = perVertex->second;
-        }
+// Time per vertex of the larger comb against the smaller one's.
+void PrintGrowth(const bench_support::CounterReporter& runs)
+{
+    std::printf("\ntime per vertex, %d vertices / %d vertices (1.0 = linear, at most 1.25 aimed for):\n",
+                kLargeComb, kSmallComb);
+    for (const char* name : {"PolygonCombAbove", "PolygonCombAcross"}) {
+        const auto small = runs.Of(std::string(name) + "/" + std::to_string(kSmallComb), "per_vertex");
+        const auto large = runs.Of(std::string(name) + "/" + std::to_string(kLargeComb), "per_vertex");
+        if (small && large && *small > 0)
+            std::printf("  %-18s %6.2f\n", name, *large / *small);
     }
-    void PrintGrowth() const
-    {
-        std::printf("\ntime per vertex, %d vertices / %d vertices (1.0 = linear, at most 1.25 aimed for):\n",
-                    kLargeComb, kSmallComb);
-        for (const char* name : {"PolygonCombAbove", "PolygonCombAcross"}) {
-            const auto small = timePerVertex.find(std::string(name) + "/" + std::to_string(kSmallComb));
-            const auto large = timePerVertex.find(std::string(name) + "/" + std::to_string(kLargeComb));
-            if (small == timePerVertex.end() || large == timePerVertex.end() || small->second <= 0)
-                continue;
-            std::printf("  %-18s %6.2f\n", name, large->second / small->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> timePerVertex;
-};
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    GrowthReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintGrowth();
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::RunAndPrintRatios(argc, argv, PrintGrowth);
 }

@@ -7,12 +7,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+
+#include "bench/support/RunCounters.h"
 
 #include "qlpim/PlugInManager.h"
 
@@ -129,40 +130,26 @@ BENCHMARK(WriteValues)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadRuns)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadValues)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's throughput so that the ratios can be printed.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            throughput[run.benchmark_name()] = run.counters.at("bytes_per_second");
+// Every benchmark's throughput against memcpy's of the same bytes, into
+// warm and into fresh memory.
+void PrintRatios(const bench_support::CounterReporter& runs)
+{
+    const auto warm = runs.Of("Memcpy", "bytes_per_second");
+    const auto fresh = runs.Of("MemcpyFresh", "bytes_per_second");
+    if (!warm || !fresh || *warm <= 0 || *fresh <= 0)
+        return;
+    std::printf("\nthroughput relative to memcpy of the same 64 MiB:\n");
+    std::printf("  %-12s %8s %8s\n", "", "memcpy", "fresh");
+    for (const auto& [name, counters] : runs.Runs()) {
+        const auto rate = runs.Of(name, "bytes_per_second");
+        if (rate && name != "Memcpy" && name != "MemcpyFresh")
+            std::printf("  %-12s %8.3f %8.3f\n", name.c_str(), *rate / *warm, *rate / *fresh);
     }
-    void PrintRatios() const
-    {
-        auto warm = throughput.find("Memcpy");
-        auto fresh = throughput.find("MemcpyFresh");
-        if (warm == throughput.end() || fresh == throughput.end() || warm->second <= 0 || fresh->second <= 0)
-            return;
-        std::printf("\nthroughput relative to memcpy of the same 64 MiB:\n");
-        std::printf("  %-12s %8s %8s\n", "", "memcpy", "fresh");
-        for (const auto& [name, rate] : throughput)
-            if (name != warm->first && name != fresh->first)
-                std::printf("  %-12s %8.3f %8.3f\n", name.c_str(), rate / warm->second, rate / fresh->second);
-    }
-
-private:
-    std::map<std::string, double> throughput;
-};
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::RunAndPrintRatios(argc, argv, PrintRatios);
 }
