@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "qlpim/PlugInManager.h"
+#include "qlpim/PlugIns.h"
 #include "support/ByteStream.h"
 
 namespace framework_test {
@@ -23,9 +23,7 @@ void PrintTo(const PlaceholderCase& c, std::ostream* out) { *out << c.name; }
 
 class PlaceholderModuleTest : public ::testing::TestWithParam<PlaceholderCase> {
 protected:
-    void TearDown() override { plugIns->Destroy(); }
-
-    qlpim::IPlugInManager* plugIns = QLCreatePlugInManager(PLUGIN_DIR, nullptr);
+    qlpim::PlugIns plugIns{PLUGIN_DIR, nullptr};
 };
 
 TEST_P(PlaceholderModuleTest, KindAnswersWithItsOwnNamesAndToolAndPageSize)

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "PixelBuffer.h"
-#include "qlpim/PlugInManager.h"
+#include "qlpim/PlugIns.h"
 #include "support/NullParts.h"
 
 namespace {
@@ -86,7 +86,6 @@ protected:
     {
         for (ql::ILayer* group : made)
             manager->DestroyLayer(group);
-        manager->Destroy();
     }
     ql::ILayer* NewGroup(const std::string& who = "group", ql::Point at = {0, 0}, bool visible = true)
     {
@@ -109,7 +108,7 @@ protected:
         return extent;
     }
 
-    qlpim::IPlugInManager* manager = QLCreatePlugInManager(PLUGIN_DIR, nullptr);
+    qlpim::PlugIns manager{PLUGIN_DIR, nullptr};
     ql::ILayerManager* groups = nullptr;
     std::vector<ql::ILayer*> made;
 };
