@@ -1,9 +1,7 @@
 // A layer kind under the tip palette's class name whose model refuses to
 // write its record: a buffer page made with it beside the real modules gives
 // a document that cannot be saved.
-#include "LayerModule.h"
-#include "PlaceholderKind.h"
-#include "support/NullParts.h"
+#include "support/TestKindModule.h"
 
 namespace {
 
@@ -18,12 +16,7 @@ public:
     bool Write(ql::IWriter*, int*) override { return false; }
 };
 
-class RefusingLayerManager
-    : public test_support::NullLayerManager<ql::TPlaceholderLayer<RefusingKind>, RefusingModel,
-                                            ql::TPlaceholderView<RefusingKind>, ql::TPlaceholderMask<RefusingKind>> {
-public:
-    RefusingLayerManager() : NullLayerManager(RefusingKind::kClassName, RefusingKind::kDisplayName) {}
-};
+using RefusingLayerManager = test_support::TestKindManager<RefusingKind, RefusingModel>;
 
 }  // namespace
 

@@ -3,9 +3,7 @@
 // ReadObject, so it only resolves once every object of the file exists.
 #include <new>
 
-#include "LayerModule.h"
-#include "PlaceholderKind.h"
-#include "support/NullParts.h"
+#include "support/TestKindModule.h"
 
 namespace {
 
@@ -46,12 +44,7 @@ struct ReferenceKind {
     static constexpr bool kFollowsPageSize = false;
 };
 
-class ReferenceLayerManager
-    : public test_support::NullLayerManager<ql::TPlaceholderLayer<ReferenceKind>, ReferenceModel,
-                                            ql::TPlaceholderView<ReferenceKind>, ql::TPlaceholderMask<ReferenceKind>> {
-public:
-    ReferenceLayerManager() : NullLayerManager(ReferenceKind::kClassName, ReferenceKind::kDisplayName) {}
-};
+using ReferenceLayerManager = test_support::TestKindManager<ReferenceKind, ReferenceModel>;
 
 }  // namespace
 
