@@ -73,11 +73,13 @@ public:
     Position position;
 };
 
-// The list of every module. Besides the elements it keeps where each one
-// stands, so that finding or removing an element costs the same however long
-// the list is: the managers' product lists hold every object of every open
-// document, and the plug-in manager finds and removes them one by one. Only
-// an element held more than once is looked for by walking the list.
+// The list of every module. Once an element is looked for by value (Find,
+// Remove), the list also keeps where each element stands, so that finding or
+// removing one costs the same however long the list is: the managers'
+// product lists hold every object of every open document, and the plug-in
+// manager finds and removes them one by one. Lists that are only filled and
+// walked never pay for that. Only an element held more than once is looked
+// for by walking the list.
 class TList : public IList {
 public:
     using Elements = std::list<IObject*>;
@@ -98,6 +100,7 @@ public:
     {
         elements.clear();
         holdings.clear();
+        indexed = false;
     }
     int GetCount() override { return static_cast<int>(elements.size()); }
     int Add(IObject* item) override
@@ -107,6 +110,7 @@ public:
     }
     void Remove(IObject* item) override
     {
+        Index();
         auto found = holdings.find(item);
         if (found == holdings.end())
             return;
@@ -153,8 +157,19 @@ private:
         Elements::iterator only;
     };
 
+    // Starts keeping the places, from the elements as they stand.
+    void Index()
+    {
+        if (indexed)
+            return;
+        indexed = true;
+        for (auto at = elements.begin(); at != elements.end(); ++at)
+            Enter(at);
+    }
     void Enter(Elements::iterator at)
     {
+        if (!indexed)
+            return;
         Holding& holding = holdings[*at];
         if (++holding.count == 1)
             holding.only = at;
@@ -162,6 +177,8 @@ private:
     // Called while the element at `at` is still in the list.
     void Leave(Elements::iterator at)
     {
+        if (!indexed)
+            return;
         auto found = holdings.find(*at);
         if (--found->second.count == 0) {
             holdings.erase(found);
@@ -175,6 +192,7 @@ private:
     }
     Elements::iterator FirstOf(IObject* item)
     {
+        Index();
         auto found = holdings.find(item);
         if (found == holdings.end())
             return elements.end();
@@ -200,6 +218,7 @@ private:
 
     Elements elements;
     std::unordered_map<IObject*, Holding> holdings;
+    bool indexed = false;
 };
 
 // Walks a list through its own iterators, as every module does with a list
