@@ -7,12 +7,14 @@
 #include "LayerIcon.h"
 #include "LayerManager.h"
 #include "UpdateRect.h"
+#include "ql/Limits.h"
+#include "ql/Stream.h"
 
 namespace ql {
 
 // A layer kind whose content is not built yet: it has its real names and
-// page-size behaviour, a model that only keeps its extent, and nothing to
-// draw, select or save. Kind describes the kind:
+// page-size behaviour, a model that only keeps (and saves) its extent, and
+// nothing to draw or select. Kind describes the kind:
 //   static constexpr const char* kClassName, kDisplayName, kDefaultTool;
 //   static constexpr bool kFollowsPageSize; static constexpr int kIcon;
 // Each kind gets its own classes, so IsSameKind tells kinds apart.
@@ -27,10 +29,39 @@ public:
             extent = same->extent;
     }
     IModelProperty* CreateProperty() override { return new (std::nothrow) TProperty<IModelProperty, Extent>(); }
+
+    // The record is the extent, width then height: an extent no picture may
+    // have is not written, and not taken when read.
+    bool Write(IWriter* writer, int* version) override
+    {
+        if (!IsPictureSize(extent))
+            return false;
+        writer->WriteLong(extent.width);
+        writer->WriteLong(extent.height);
+        *version = 100;
+        return true;
+    }
+    bool Read(IReader* reader, int) override
+    {
+        Extent read{0, 0};
+        if (!CanRead(reader, 8))
+            return false;
+        reader->ReadLong(&read.width);
+        reader->ReadLong(&read.height);
+        if (!IsPictureSize(read))
+            return false;
+        extent = read;
+        return true;
+    }
     void GetExtent(Extent* out) override { *out = extent; }
     void SetExtent(const Extent* size) override { extent = *size; }
 
 private:
+    static bool IsPictureSize(const Extent& size)
+    {
+        return IsSideWithin(size.width, kMaxPictureSide) && IsSideWithin(size.height, kMaxPictureSide);
+    }
+
     Extent extent{0, 0};
 };
 

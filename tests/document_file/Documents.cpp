@@ -34,6 +34,9 @@ std::string DescribeLayers(qlpim::IPlugInManager* manager, ql::IList* layers)
         auto* layer = static_cast<ql::ILayer*>(object);
         ql::ILayerManager* kind = manager->FindLayerCreator(layer);
         text += std::string(kind ? kind->GetLayerClassName() : "?") + " '" + layer->GetName() + "'";
+        ql::Extent size{-1, -1};
+        layer->GetModel()->GetExtent(&size);
+        text += " " + std::to_string(size.width) + "x" + std::to_string(size.height);
         if (layer->HasChildren())
             text += " [" + DescribeLayers(manager, layer->GetChildren()) + "]";
         text += "; ";

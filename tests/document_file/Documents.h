@@ -42,7 +42,8 @@ ql::IDocument* Load(qlpim::IPlugInManager* manager, const Bytes& bytes);
 int RegisteredProducts(qlpim::IPlugInManager* manager);
 
 // The tree as text: every page and layer with its creator's class and its
-// name, children in brackets; palettes by class.
+// name, every layer with its model's extent, children in brackets; palettes
+// by class.
 std::string Describe(qlpim::IPlugInManager* manager, ql::IDocument* document);
 
 // A layer of the given kind made for a page, appended to a layer list.

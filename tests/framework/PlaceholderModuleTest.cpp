@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 
+#include "PlaceholderKind.h"
 #include "qlpim/PlugIns.h"
 #include "support/ByteStream.h"
 
@@ -54,6 +55,51 @@ INSTANTIATE_TEST_SUITE_P(
                         false},
         PlaceholderCase{"WYNRouteMapLayer", "57 59 4E 83 8B 81 5B 83 67 83 7D 83 62 83 76", "GraphNodeSelector", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct StandInKind {
+    static constexpr bool kFollowsPageSize = true;
+};
+using StandInModel = ql::TPlaceholderModel<StandInKind>;
+
+// A kind not built yet still keeps its extent through a save and a load: its
+// record is the width and the height, little-endian.
+TEST(PlaceholderModel, RecordIsTheExtentAndReadsBack)
+{
+    StandInModel model;
+    const ql::Extent size{640, 4096};
+    model.SetExtent(&size);
+    test_support::ByteWriter writer;
+    int version = 0;
+    ASSERT_TRUE(model.Write(&writer, &version));
+    EXPECT_EQ(version, 100);
+    EXPECT_EQ(writer.bytes, test_support::Hex("80 02 00 00  00 10 00 00"));
+
+    StandInModel copy;
+    test_support::ByteReader reader(writer.bytes);
+    ASSERT_TRUE(copy.Read(&reader, 100));
+    ql::Extent read{0, 0};
+    copy.GetExtent(&read);
+    EXPECT_EQ(read, size);
+}
+
+TEST(PlaceholderModel, ExtentNoPictureMayHaveIsNeitherWrittenNorRead)
+{
+    StandInModel model;
+    const ql::Extent wide{ql::kMaxPictureSide + 1, 1};
+    model.SetExtent(&wide);
+    test_support::ByteWriter writer;
+    int version = 0;
+    EXPECT_FALSE(model.Write(&writer, &version));
+
+    for (const char* record : {"01 40 00 00  01 00 00 00", "01 00 00 00  FF FF FF FF", "01 00 00 00  01"}) {
+        StandInModel read;
+        test_support::ByteReader reader(test_support::Hex(record));
+        EXPECT_FALSE(read.Read(&reader, 100)) << record;
+        ql::Extent extent{-1, -1};
+        read.GetExtent(&extent);
+        EXPECT_EQ(extent, (ql::Extent{0, 0})) << record;
+    }
+}
 
 }  // namespace
 }  // namespace framework_test

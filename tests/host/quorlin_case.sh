@@ -96,10 +96,10 @@ round-trip)
     expect_line 'document "" WYNDocument'
     expect_line '  page 1 "ボード" WYNBoardPage 800x600'
     expect_line '    layer 1 "背景" BasicGroupLayer children 0'
-    grep -q '^    layer 2 "ルートマップ" WYNRouteMapLayer ' ../out || fail "no route map layer: $(cat ../out)"
+    expect_line '    layer 2 "ルートマップ" WYNRouteMapLayer 800x600'
     expect_line '    layer 3 "キャラクタ類" BasicGroupLayer children 0'
     expect_line '  page 2 "チップ" WYNBufferPage 300x200'
-    grep -q '^    layer 1 "チップバッファ" TipPaletteLayer ' ../out || fail "no tip buffer layer: $(cat ../out)"
+    expect_line '    layer 1 "チップバッファ" TipPaletteLayer 300x200'
     ;;
 render)
     run new --board-size 800x600 board.qld
