@@ -52,7 +52,7 @@ public:
     // A page of a size no page may have is refused: it could not be loaded.
     bool Write(IWriter* writer, int* version) override
     {
-        if (!IsPageSize(size))
+        if (!IsExtentWithin(size, kMaxPageSide))
             return false;
         writer->WriteULong(static_cast<uint32_t>(name.size()));
         writer->WriteBytes(name.data(), static_cast<int>(name.size()));
@@ -84,7 +84,7 @@ public:
         reader->ReadBytes(&readData, sizeof readData);
         reader->ReadLong(&readSize.width);
         reader->ReadLong(&readSize.height);
-        if (!IsPageSize(readSize))
+        if (!IsExtentWithin(readSize, kMaxPageSide))
             return false;
 
         name = std::move(readName);
@@ -128,11 +128,6 @@ public:
 private:
     // Default page flag, named layer count, page data, width and height.
     static constexpr int64_t kFieldsAfterName = 1 + 4 + sizeof(Data) + 8;
-
-    static bool IsPageSize(const Extent& side)
-    {
-        return IsSideWithin(side.width, kMaxPageSide) && IsSideWithin(side.height, kMaxPageSide);
-    }
 
     std::string name;
     bool defaultPage = false;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "ql/Geometry.h"
+
 namespace ql {
 
 // The largest sizes the system takes from outside (document files, plug-in
@@ -32,6 +34,12 @@ inline constexpr int32_t NextCount(int32_t count)
 inline constexpr bool IsSideWithin(int64_t side, int32_t limit)
 {
     return side >= 0 && side <= limit;
+}
+
+// Whether both sides of a stored extent lie between 0 and their limit.
+inline bool IsExtentWithin(const Extent& size, int32_t limit)
+{
+    return IsSideWithin(size.width, limit) && IsSideWithin(size.height, limit);
 }
 
 }  // namespace ql

@@ -34,7 +34,7 @@ public:
     // have is not written, and not taken when read.
     bool Write(IWriter* writer, int* version) override
     {
-        if (!IsPictureSize(extent))
+        if (!IsExtentWithin(extent, kMaxPictureSide))
             return false;
         writer->WriteLong(extent.width);
         writer->WriteLong(extent.height);
@@ -48,7 +48,7 @@ public:
             return false;
         reader->ReadLong(&read.width);
         reader->ReadLong(&read.height);
-        if (!IsPictureSize(read))
+        if (!IsExtentWithin(read, kMaxPictureSide))
             return false;
         extent = read;
         return true;
@@ -57,11 +57,6 @@ public:
     void SetExtent(const Extent* size) override { extent = *size; }
 
 private:
-    static bool IsPictureSize(const Extent& size)
-    {
-        return IsSideWithin(size.width, kMaxPictureSide) && IsSideWithin(size.height, kMaxPictureSide);
-    }
-
     Extent extent{0, 0};
 };
 

@@ -190,7 +190,7 @@ public:
     const char* Of(ql::IObject* product) const
     {
         auto found = names.find(product);
-        return found != names.end() && found->second && IsClassName(found->second) ? found->second : nullptr;
+        return found == names.end() ? nullptr : found->second;
     }
 
 private:
@@ -201,7 +201,8 @@ private:
     {
         ql::ForEach(registry, [&](ql::IObject* object) {
             auto* manager = static_cast<Manager*>(object);
-            const char* className = name(manager);
+            const char* answered = name(manager);
+            const char* className = answered && IsClassName(answered) ? answered : nullptr;
             ql::ForEach(products(manager), [&](ql::IObject* product) { names.emplace(product, className); });
         });
     }
