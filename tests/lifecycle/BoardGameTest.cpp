@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Sjis.h"
+#include "layers/tip/TipMatrixModelData.h"
 #include "platform/Dialog.h"
 #include "platform/Module.h"
 #include "qlpim/PlugIns.h"
@@ -29,6 +30,7 @@ const std::string kStandardGroup = Sjis("95 57 8F 80 83 4F 83 8B 81 5B 83 76");
 const std::string kCopy = Sjis("20 83 52 83 73 81 5B");
 const std::string kBoardCaption = Sjis("83 7B 81 5B 83 68 83 79 81 5B 83 57 82 CC 90 DD 92 E8");
 const std::string kBufferCaption = Sjis("83 6F 83 62 83 74 83 40 83 79 81 5B 83 57 82 CC 90 DD 92 E8");
+const std::string kTipBufferCaption = Sjis("83 60 83 62 83 76 83 6F 83 62 83 74 83 40 82 CC 90 DD 92 E8");
 
 // Controls of the page size dialog.
 constexpr int kWidthEdit = 1000;
@@ -164,9 +166,18 @@ TEST_F(BoardGame, NewDocumentHasTheBoardThenTheTipBufferWithTheirFirstLayers)
     EXPECT_STREQ(plugIns->FindLayerCreator(buffer[0])->GetLayerClassName(), "TipPaletteLayer");
     EXPECT_EQ(ExtentOf(buffer[0]), (ql::Extent{256, 256}));
 
-    ASSERT_EQ(dialogs.Records().size(), 2u);
+    // The tip buffer's own dialog runs after the buffer page's and offers
+    // 16 x 16 tips filling the page.
+    ASSERT_EQ(dialogs.Records().size(), 3u);
     EXPECT_EQ(dialogs.Records()[0].caption, kBoardCaption);
     EXPECT_EQ(dialogs.Records()[1].caption, kBufferCaption);
+    EXPECT_EQ(dialogs.Records()[2].caption, kTipBufferCaption);
+    ql::Owned<ql::IModelProperty> tips(buffer[0]->GetModel()->CreateProperty());
+    buffer[0]->GetModel()->GetProperty(tips.get());
+    const auto* grid = dynamic_cast<tip::TipMatrixModelProperty*>(tips.get());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ((std::vector<int32_t>{grid->data.columns, grid->data.rows, grid->data.tipWidth, grid->data.tipHeight}),
+              (std::vector<int32_t>{16, 16, 16, 16}));
     plugIns->SweepDocument(document);
 }
 
