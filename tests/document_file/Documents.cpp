@@ -1,7 +1,11 @@
 #include "Documents.h"
 
 #include <climits>
+#include <cstring>
 
+#include "MatrixCell.h"
+#include "MatrixModel.h"
+#include "TipMatrixModel.h"
 #include "ql/Limits.h"
 
 namespace document_file_test {
@@ -42,6 +46,21 @@ std::string DescribeLayers(qlpim::IPlugInManager* manager, ql::IList* layers)
         text += "; ";
     });
     return text;
+}
+
+// A tip layer dialog answered with a grid: the size box is unchecked first,
+// since a checked box keeps the columns and rows edits disabled. The
+// palette's and the canvas's boxes have their own identifiers; the edits
+// are shared.
+platform::DialogScript TipScript(const char* className, TipGridSize grid)
+{
+    const int sizeBox = std::strcmp(className, "TipPaletteLayer") == 0 ? 1010 : 1008;
+    return {platform::DialogAction::SetCheck(sizeBox, platform::CheckState::Unchecked),
+            platform::DialogAction::SetText(1002, std::to_string(grid.tipSide)),
+            platform::DialogAction::SetText(1003, std::to_string(grid.tipSide)),
+            platform::DialogAction::SetText(1004, std::to_string(grid.columns)),
+            platform::DialogAction::SetText(1005, std::to_string(grid.rows)),
+            platform::DialogAction::Press(platform::kIdOk)};
 }
 
 }  // namespace
@@ -176,6 +195,135 @@ ql::IDocument* MakeEmptyDocument(PlugIns& plugIns)
     ql::IDocument* document = plugIns->CreateDocument(kind);
     plugIns->AddDocument(kind, document);
     return document;
+}
+
+ql::IDocument* MakeTipLayersDocument(PlugIns& plugIns)
+{
+    ql::IDocument* document = MakeEmptyDocument(plugIns);
+    // A page's size dialog comes first, then the dialogs of the layers the
+    // page starts with, each taking the next script queued.
+    const auto addPage = [&](const char* className, ql::Extent size, platform::DialogScript firstLayer) {
+        plugIns.QueueDialogScript({platform::DialogAction::SetText(1000, std::to_string(size.width)),
+                                   platform::DialogAction::SetText(1001, std::to_string(size.height)),
+                                   platform::DialogAction::Press(platform::kIdOk)});
+        if (!firstLayer.empty())
+            plugIns.QueueDialogScript(std::move(firstLayer));
+        ql::IPage* page = plugIns->MakePage(plugIns.PageKind(className), document);
+        if (page)
+            document->GetPages()->Add(page);
+        return page;
+    };
+    ql::IPage* board = addPage("WYNBoardPage", ql::Extent{32, 32}, {});
+    ql::IPage* buffer = addPage("WYNBufferPage", ql::Extent{32, 32}, TipScript("TipPaletteLayer", {8, 4, 4}));
+    ql::ILayer* palette = buffer ? LayerAt(buffer->GetLayers(), 0) : nullptr;
+    ql::ILayer* canvas =
+        board ? AddTipLayer(plugIns, "TipCanvasLayer", board, board->GetLayers(), TipGridSize{8, 4, 4}) : nullptr;
+    TracedPicture picture(32, 32, 0x40);
+    if (!palette || !canvas || !ImportTips(plugIns, palette, picture)) {
+        plugIns->SweepDocument(document);
+        return nullptr;
+    }
+    const struct {
+        ql::Point at;
+        ql::Point tip;
+        TipOrientation orientation;
+    } placed[] = {
+        {{0, 0}, {0, 0}, {false, false, 0}}, {{1, 0}, {1, 0}, {true, false, 0}},
+        {{2, 0}, {2, 1}, {false, true, 0}},  {{3, 0}, {3, 3}, {false, false, 1}},
+        {{0, 1}, {1, 2}, {false, false, 2}}, {{1, 1}, {2, 2}, {true, true, 3}},
+        {{2, 2}, {0, 0}, {true, false, 1}},
+    };
+    for (const auto& tip : placed)
+        PlaceTip(canvas, tip.at, palette, tip.tip, tip.orientation);
+    return document;
+}
+
+ql::ILayer* MakeTipLayer(PlugIns& plugIns, const char* className, ql::IPage* page, TipGridSize grid)
+{
+    plugIns.QueueDialogScript(TipScript(className, grid));
+    return plugIns->MakeLayer(plugIns.LayerKind(className), page);
+}
+
+ql::ILayer* AddTipLayer(PlugIns& plugIns, const char* className, ql::IPage* page, ql::IList* layers,
+                        TipGridSize grid)
+{
+    ql::ILayer* layer = MakeTipLayer(plugIns, className, page, grid);
+    if (layer)
+        layers->Add(layer);
+    return layer;
+}
+
+bool IsOfKind(PlugIns& plugIns, ql::ILayer* layer, const char* className)
+{
+    ql::ILayerManager* kind = layer ? plugIns->FindLayerCreator(layer) : nullptr;
+    return kind && std::strcmp(kind->GetLayerClassName(), className) == 0;
+}
+
+TracedPicture::TracedPicture(int width, int height, uint8_t tint)
+    : width(width), height(height), tint(tint), pixels(static_cast<std::size_t>(width) * height * 4)
+{
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint8_t* pixel = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+            pixel[0] = static_cast<uint8_t>(x);
+            pixel[1] = static_cast<uint8_t>(y);
+            pixel[2] = tint;
+            pixel[3] = 255;
+        }
+}
+
+ql::Image32 TracedPicture::AsImage()
+{
+    ql::Image32 image;
+    image.pixels = pixels.data();
+    image.size = static_cast<int32_t>(pixels.size());
+    image.width = width;
+    image.height = height;
+    image.stride = width * 4;
+    for (int y = 0; y < height; ++y)
+        image.rows.push_back(pixels.data() + static_cast<std::size_t>(y) * width * 4);
+    return image;
+}
+
+// The object is reached by its declared class once its creator has told
+// what it is. The sanitizer's type check stays out: it would need the
+// class's type information, which only the module has.
+__attribute__((no_sanitize("vptr"))) tip::TipMatrixModel* TipModelOf(PlugIns& plugIns, ql::ILayer* layer)
+{
+    if (!IsOfKind(plugIns, layer, "TipPaletteLayer") && !IsOfKind(plugIns, layer, "TipCanvasLayer"))
+        return nullptr;
+    return static_cast<tip::TipMatrixModel*>(layer->GetModel());
+}
+
+__attribute__((no_sanitize("vptr"))) const tip::TipRecord& TipRecordOf(ql::ICell* tipCell)
+{
+    return static_cast<tip::TipMatrixCell*>(tipCell)->record;
+}
+
+__attribute__((no_sanitize("vptr"))) bool ImportTips(PlugIns& plugIns, ql::ILayer* palette, TracedPicture& picture)
+{
+    tip::TipMatrixModel* model = IsOfKind(plugIns, palette, "TipPaletteLayer") ? TipModelOf(plugIns, palette) : nullptr;
+    if (!model)
+        return false;
+    ql::Image32 image = picture.AsImage();
+    model->ImportImage(&image);
+    return true;
+}
+
+void PlaceTip(ql::ILayer* canvas, ql::Point at, ql::ILayer* palette, ql::Point tip, TipOrientation orientation)
+{
+    auto* from = static_cast<matrix::IMatrixModel*>(palette->GetModel());
+    auto* to = static_cast<matrix::IMatrixModel*>(canvas->GetModel());
+    matrix::CellCursor source(from);
+    matrix::CellCursor target(to);
+    if (!source.IsValid() || !target.IsValid())
+        return;
+    target.Store(at.x, at.y, source.Load(tip.x, tip.y), 255, 255);
+    auto* laid = static_cast<matrix::IMatrixCell*>(target.Load(at.x, at.y));
+    laid->SetMirror(orientation.mirror);
+    laid->SetFlip(orientation.flip);
+    laid->SetRotation(orientation.rotation);
+    target.Store(at.x, at.y, laid, 255, 255);
 }
 
 ql::IPage* PageAt(ql::IDocument* document, int index)

@@ -2,10 +2,16 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Dialog.h"
 #include "qlpim/PlugIns.h"
+
+namespace tip {
+class TipMatrixModel;
+struct TipRecord;
+}  // namespace tip
 
 namespace document_file_test {
 
@@ -25,6 +31,9 @@ public:
     ql::IDocumentManager* DocumentKind(const char* className) const;
     ql::IPageManager* PageKind(const char* className) const;
     ql::ILayerManager* LayerKind(const char* className) const;
+
+    // The user's actions in the next dialog that runs, before it is confirmed.
+    void QueueDialogScript(platform::DialogScript script) { dialogs.QueueScript(std::move(script)); }
 
 private:
     platform::HeadlessDialogService dialogs;
@@ -58,6 +67,66 @@ ql::IDocument* MakeNestedGroupsDocument(PlugIns& plugIns);
 ql::IDocument* MakeExtremesDocument(PlugIns& plugIns);
 // A registered board-game document with no pages and no palettes.
 ql::IDocument* MakeEmptyDocument(PlugIns& plugIns);
+
+// A document made of two small pages: a 32 x 32 buffer page whose tip
+// buffer holds 4 x 4 tips of 8 x 8 pixels cut from a picture, and a board
+// page with a tip canvas whose cells refer to them, some turned or mirrored.
+ql::IDocument* MakeTipLayersDocument(PlugIns& plugIns);
+
+// ---- Tip layers ----
+
+// A tip grid as a tip layer's dialog is answered: the side of a square tip
+// in pixels, columns and rows.
+struct TipGridSize {
+    int tipSide;
+    int columns;
+    int rows;
+};
+
+// A tip buffer ("TipPaletteLayer") or tip canvas ("TipCanvasLayer") made
+// for a page through its dialog, the grid typed in with the size box
+// unchecked; MakeTipLayer puts it into no list, AddTipLayer appends it to
+// one.
+ql::ILayer* MakeTipLayer(PlugIns& plugIns, const char* className, ql::IPage* page, TipGridSize grid);
+ql::ILayer* AddTipLayer(PlugIns& plugIns, const char* className, ql::IPage* page, ql::IList* layers,
+                        TipGridSize grid);
+
+// Whether the layer was made by the manager of the given class.
+bool IsOfKind(PlugIns& plugIns, ql::ILayer* layer, const char* className);
+
+// The tip classes live in the modules; here they are declared only. A tip
+// layer's model, null unless the layer's creator is a tip kind; the record
+// of a cell that a tip model made.
+tip::TipMatrixModel* TipModelOf(PlugIns& plugIns, ql::ILayer* layer);
+const tip::TipRecord& TipRecordOf(ql::ICell* tipCell);
+
+// A width x height 32-bit picture, opaque, whose pixel (x, y) is blue x,
+// green y, red tint: every pixel of it tells where it came from.
+struct TracedPicture {
+    int width;
+    int height;
+    uint8_t tint;
+    std::vector<uint8_t> pixels;  // blue, green, red, alpha; rows of width * 4 bytes
+
+    TracedPicture(int width, int height, uint8_t tint);
+    ql::Image32 AsImage();
+};
+
+// Cuts the picture into the tips of a tip buffer, as the host's picture
+// import does. False, and nothing done, when the layer is no tip buffer.
+bool ImportTips(PlugIns& plugIns, ql::ILayer* palette, TracedPicture& picture);
+
+// How a tip is laid on a canvas cell.
+struct TipOrientation {
+    bool mirror;
+    bool flip;
+    int rotation;
+};
+
+// Lays the buffer's tip at (tip) on the canvas cell (at) as a host's tool
+// does: the buffer's cell is stored into the canvas, then the canvas's cell
+// is taken back, turned and stored again.
+void PlaceTip(ql::ILayer* canvas, ql::Point at, ql::ILayer* palette, ql::Point tip, TipOrientation orientation);
 
 ql::IPage* PageAt(ql::IDocument* document, int index);
 ql::ILayer* LayerAt(ql::IList* layers, int index);
