@@ -168,7 +168,9 @@ ql::IDocument* MakeNestedGroupsDocument(PlugIns& plugIns)
     const ql::Point at{5, -7};
     inner->SetPosition(&at);
     inner->SetOpacity(128);
-    AddLayer(plugIns, "TipCanvasLayer", board, inner->GetChildren());
+    // A canvas of a few cells: what is nested matters here, not its size,
+    // and the document is a fuzz seed.
+    AddTipLayer(plugIns, "TipCanvasLayer", board, inner->GetChildren(), TipGridSize{16, 3, 2});
     AddLayer(plugIns, "BasicGroupLayer", board, inner->GetChildren());
     return document;
 }
@@ -241,7 +243,19 @@ ql::IDocument* MakeTipLayersDocument(PlugIns& plugIns)
 ql::ILayer* MakeTipLayer(PlugIns& plugIns, const char* className, ql::IPage* page, TipGridSize grid)
 {
     plugIns.QueueDialogScript(TipScript(className, grid));
-    return plugIns->MakeLayer(plugIns.LayerKind(className), page);
+    ql::ILayer* layer = plugIns->MakeLayer(plugIns.LayerKind(className), page);
+    // MakeLayer leaves the model with the extent of the page it was made
+    // for; reading its settings once, as its view does whenever it draws,
+    // brings the extent back to the grid typed in.
+    if (layer) {
+        ql::IModel* model = layer->GetModel();
+        ql::Owned<ql::IModelProperty> settings(model->CreateProperty());
+        if (settings) {
+            model->GetProperty(settings.get());
+            model->SetProperty(settings.get());
+        }
+    }
+    return layer;
 }
 
 ql::ILayer* AddTipLayer(PlugIns& plugIns, const char* className, ql::IPage* page, ql::IList* layers,

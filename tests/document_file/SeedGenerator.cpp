@@ -47,6 +47,7 @@ int main(int argc, char** argv)
         {"nested-groups.qld", MakeNestedGroupsDocument, AsSaved},
         {"empty-document.qld", MakeEmptyDocument, AsSaved},
         {"extreme-values.qld", MakeExtremesDocument, WithLargestLayerCount},
+        {"tip-layers.qld", MakeTipLayersDocument, AsSaved},
     };
     for (const auto& seed : seeds) {
         ql::IDocument* document = seed.make(plugIns);

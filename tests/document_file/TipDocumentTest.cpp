@@ -367,6 +367,38 @@ TEST_P(TipLayout, ReferencesSurviveSaveAndLoadWithTheirOrientation)
 INSTANTIATE_TEST_SUITE_P(Layouts, TipLayout, ::testing::ValuesIn(kLayouts),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The fuzz corpus's tip document is made through the pages' and the
+// layers' dialogs in turn: each must have taken its own answers.
+TEST_F(TipDocument, CorpusDocumentHoldsABufferOfPicturesAndACanvasReferringToIt)
+{
+    ql::IDocument* document = MakeTipLayersDocument(plugIns);
+    ASSERT_NE(document, nullptr);
+    for (int page = 0; page < 2; ++page) {
+        ql::Extent size{0, 0};
+        PageAt(document, page)->GetSize(&size);
+        EXPECT_EQ(size.width, 32);
+        EXPECT_EQ(size.height, 32);
+    }
+    ql::ILayer* palette = LayerAt(PageAt(document, 1)->GetLayers(), 0);
+    ql::ILayer* canvas = LayerAt(PageAt(document, 0)->GetLayers(), 3);
+    ASSERT_TRUE(IsOfKind(plugIns, palette, kPalette));
+    ASSERT_TRUE(IsOfKind(plugIns, canvas, kCanvas));
+    EXPECT_EQ(GridOf(palette).x, 4);
+    EXPECT_EQ(GridOf(palette).y, 4);
+    canvas->SetName("canvas");
+    const CanvasState cells = CellsOf(plugIns, document, canvas);
+    EXPECT_EQ(cells.size(), 7u);
+    for (const auto& [at, cell] : cells)
+        EXPECT_EQ(cell.palette, palette->GetName());
+    const std::map<std::string, uint8_t> pictures = {{palette->GetName(), 0x40}};
+    ASSERT_NO_FATAL_FAILURE(ExpectCanvas(document, cells, pictures));
+
+    ql::IDocument* loaded = Reload(document);
+    ASSERT_NE(loaded, nullptr);
+    ExpectCanvas(loaded, cells, pictures);
+    plugIns->SweepDocument(loaded);
+}
+
 // ---- A buffer destroyed ----
 
 class DestroyedPalette : public TipDocument, public ::testing::WithParamInterface<const char*> {};
