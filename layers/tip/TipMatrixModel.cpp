@@ -88,10 +88,14 @@ void WriteEntry(ql::IWriter* writer, const TipRecord& record, bool palette)
     }
 }
 
-// Reads one cell entry into a fresh record. False for a kind no record has
-// or a picture that the stream cannot hold.
+// Reads one cell entry into a fresh record. False for a kind no record has,
+// an entry cut short or a picture that the stream cannot hold.
 bool ReadEntry(ql::IReader* reader, TipRecord* record, bool palette)
 {
+    // The count of cells was checked against the smallest entries only;
+    // pictures before this one may have taken what it needs.
+    if (!ql::CanRead(reader, kSmallestEntry))
+        return false;
     int32_t kind = 0;
     reader->ReadLong(&kind);
     if (kind < kEmptyTip || kind > kIndexedTip)
@@ -113,6 +117,8 @@ bool ReadEntry(ql::IReader* reader, TipRecord* record, bool palette)
     record->flip = (orientation[0] & 2) != 0;
     record->rotation = static_cast<uint8_t>((orientation[0] >> 2) & 3);
     if (palette && (kind == kEmptyTip || kind == kReferenceTip)) {
+        if (!ql::CanRead(reader, kFillerBytes))
+            return false;
         uint8_t filler[kFillerBytes];
         reader->ReadBytes(filler, sizeof filler);
     }
@@ -281,8 +287,9 @@ bool TipMatrixModel::ReadGrid(ql::IReader* reader, bool palette)
     if (readColumns > kMaxTipGridSide || readRows > kMaxTipGridSide || settings.tipWidth < kMinTipSide ||
         settings.tipWidth > kMaxTipSide || settings.tipHeight < kMinTipSide || settings.tipHeight > kMaxTipSide)
         return false;
-    const int64_t entryBytes = kSmallestEntry + (palette ? kFillerBytes : 0);
-    if (!ql::CanRead(reader, readColumns * readRows * entryBytes))
+    // Even a palette's entries may lack the filler (indexed pictures), so
+    // every cell takes at least the smallest entry.
+    if (!ql::CanRead(reader, readColumns * readRows * kSmallestEntry))
         return false;
     TipGrid read;
     try {
