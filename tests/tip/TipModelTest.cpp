@@ -15,6 +15,30 @@ namespace {
 
 constexpr int kUnlike = 2147483647;
 
+// A palette whose tip (c, r) is the letter of "abc/def/..." at (c, r).
+void LetterPalette(tip::TipPaletteModel& palette, const Rows& letters)
+{
+    Import(palette, static_cast<int>(letters[0].size()), static_cast<int>(letters.size()), 1, 1, letters);
+}
+
+// Each position's picture as its first pixel's letter, '.' for positions
+// that hold no picture.
+Rows TipLetters(tip::TipMatrixModel& model)
+{
+    ql::Point size{0, 0};
+    model.GetGridSize(&size);
+    Rows rows;
+    for (int row = 0; row < size.y; ++row) {
+        std::string line;
+        for (int column = 0; column < size.x; ++column) {
+            const tip::TipRecord& record = RecordAt(model, column, row);
+            line += record.kind == tip::kPictureTip ? LettersOf(*record.picture)[0][0] : '.';
+        }
+        rows.push_back(line);
+    }
+    return rows;
+}
+
 // ---- Storing cells ----
 
 enum class Given { Empty, Picture, MirroredReference, ReferenceOutsideItsGrid };
@@ -348,6 +372,25 @@ TEST(CanvasImportImage, ChangesNothing)
     EXPECT_EQ(RecordAt(canvas, 1, 0).kind, tip::kEmptyTip);
 }
 
+// Positions are the caller's to keep inside the grid; one outside reads and
+// stores nothing.
+TEST(TipModelCells, PositionsOutsideTheGridAreLeftAlone)
+{
+    tip::TipPaletteModel palette;
+    LetterPalette(palette, {"ab"});
+    tip::TipCanvasModel canvas;
+    Configure(canvas, 1, 1, 1, 1);
+    for (const ql::Point& outside : {ql::Point{2, 0}, ql::Point{0, 1}, ql::Point{-1, 0}, ql::Point{INT_MIN, INT_MAX}}) {
+        tip::TipMatrixCell cell = CellAt(palette, outside.x, outside.y);
+        EXPECT_EQ(cell.record.kind, tip::kEmptyTip);
+        tip::TipMatrixCell picture = CellAt(palette, 1, 0);
+        Store(palette, outside.x, outside.y, picture);
+        Store(canvas, outside.x, outside.y, picture);
+    }
+    EXPECT_EQ(TipLetters(palette), (Rows{"ab"}));
+    EXPECT_EQ(RecordAt(canvas, 0, 0).kind, tip::kEmptyTip);
+}
+
 // ---- Comparing cells ----
 
 struct CompareCase {
@@ -496,28 +539,6 @@ INSTANTIATE_TEST_SUITE_P(Table, TipModelSetExtent,
                          [](const ::testing::TestParamInfo<ExtentCase>& info) {
                              return std::string(info.param.name);
                          });
-
-// A palette whose tip (c, r) is the letter of "abc/def/..." at (c, r).
-void LetterPalette(tip::TipPaletteModel& palette, const Rows& letters)
-{
-    Import(palette, static_cast<int>(letters[0].size()), static_cast<int>(letters.size()), 1, 1, letters);
-}
-
-Rows TipLetters(tip::TipMatrixModel& model)
-{
-    ql::Point size{0, 0};
-    model.GetGridSize(&size);
-    Rows rows;
-    for (int row = 0; row < size.y; ++row) {
-        std::string line;
-        for (int column = 0; column < size.x; ++column) {
-            const tip::TipRecord& record = RecordAt(model, column, row);
-            line += record.kind == tip::kPictureTip ? LettersOf(*record.picture)[0][0] : '.';
-        }
-        rows.push_back(line);
-    }
-    return rows;
-}
 
 TEST(TipModelGridSize, SameSizeKeepsEveryRecordInPlace)
 {

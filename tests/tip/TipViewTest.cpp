@@ -254,7 +254,7 @@ TEST(TipViewProperty, CarriesTheColourAndIsNotCopied)
 
 // ---- Drawing at other scales ----
 
-// 4 x 3 tips of 4 x 4 pixels, each one letter.
+// Tips of side x side pixels, each all of one letter.
 void LetterTips(tip::TipPaletteModel& palette, const Rows& letters, int side)
 {
     Import(palette, static_cast<int>(letters[0].size()), static_cast<int>(letters.size()), side, side,
@@ -415,6 +415,53 @@ TEST(TipViewDraw, NothingToDrawOnOrFrom)
     view.Draw(&empty, &destination, &palette, &source, 255);
     view.Draw(nullptr, &destination, &palette, &source, 255);
     EXPECT_EQ(surface.Letters(), (Rows{".....", ".....", "....."}));
+    EXPECT_TRUE(surface.FrameUntouched());
+}
+
+// A record may hold a picture of any size; it is scaled onto its tip, and
+// one with no pixels draws nothing. Cell (0, 0) holds a 0 x 0 picture, cell
+// (1, 0) one of 0 x 2 and cell (2, 0) one pixel of 'a'.
+TEST(TipViewDraw, PicturesReadAtOtherSizesAreScaledOntoTheTip)
+{
+    tip::TipCanvasModel canvas;
+    ObjectTable table{&canvas};
+    const LoadResult read = Load(canvas,
+                                 Hex("03000000 01000000 02000000 02000000"
+                                     "02000000 00000000 00000000 00000000 00 00000000 00000000 00000000"
+                                     "02000000 00000000 00000000 00000000 04 00000000 00000000 02000000"
+                                     "02000000 00000000 00000000 00000000 0F 00000000 01000000 01000000 105090FF"),
+                                 table);
+    ASSERT_TRUE(read.read);
+    Surface surface(7, 3);
+    DrawWhole(surface.Get(), canvas);
+    EXPECT_EQ(surface.Letters(), (Rows{"....aa.", "....aa.", "......."}));
+    EXPECT_TRUE(surface.FrameUntouched());
+    Image image(6, 2);
+    canvas.Render(image.Get());
+    EXPECT_EQ(image.Letters(), (Rows{"....aa", "....aa"}));
+}
+
+// Rectangles given right to left or bottom to top scale by a negative
+// factor; whatever that lays down stays on the surface.
+TEST(TipViewDraw, ReversedRectanglesStayOnTheSurface)
+{
+    tip::TipPaletteModel palette;
+    LetterTips(palette, {"ab", "cd"}, 2);
+    tip::TipMatrixView view;
+    Surface surface(6, 6);
+    const ql::Rect forward{0, 0, 5, 5};
+    const ql::Rect reversed{9, 9, -4, -4};
+    const ql::Rect source{0, 0, 4, 4};
+    const ql::Rect reversedSource{4, 4, 0, 0};
+    view.Draw(surface.Get(), &reversed, &palette, &source, 255);
+    view.Draw(surface.Get(), &forward, &palette, &reversedSource, 255);
+    view.Draw(surface.Get(), &reversed, &palette, &reversedSource, 255);
+    tip::TipCanvasModel canvas;
+    Configure(canvas, 2, 2, 2, 2);
+    matrix::MatrixMask mask;
+    mask.FitToModel(&canvas);
+    mask.SelectAll(&canvas, true);
+    view.DrawSelection(surface.Get(), &reversed, &canvas, &mask, &reversedSource, 0x80FF0000);
     EXPECT_TRUE(surface.FrameUntouched());
 }
 
