@@ -99,7 +99,8 @@ round-trip)
     expect_line '    layer 2 "ルートマップ" WYNRouteMapLayer 800x600'
     expect_line '    layer 3 "キャラクタ類" BasicGroupLayer children 0'
     expect_line '  page 2 "チップ" WYNBufferPage 300x200'
-    expect_line '    layer 1 "チップバッファ" TipPaletteLayer 300x200'
+    # The tip buffer fills its page with as many whole 16 x 16 tips as fit.
+    expect_line '    layer 1 "チップバッファ" TipPaletteLayer 288x192'
     ;;
 render)
     run new --board-size 800x600 board.qld
