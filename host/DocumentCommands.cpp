@@ -4,6 +4,7 @@
 
 #include "Dialogs.h"
 #include "Documents.h"
+#include "Files.h"
 #include "Host.h"
 #include "PageDrawing.h"
 #include "Png.h"

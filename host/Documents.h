@@ -26,15 +26,6 @@ private:
     ql::IDocument* document;
 };
 
-// Throws BadArgument when writing the output would replace the input, under
-// whatever path or link either is named.
-void ExpectDistinctFiles(const std::string& input, const std::string& output);
-
-// Writes to a new temporary file beside the target and renames it over the
-// target on success; on failure the target is as it was and no temporary
-// file is left.
-void WriteFileAtomically(const std::string& path, const std::vector<unsigned char>& bytes);
-
 // Writes the document's stream to the file; throws Failure, writing nothing,
 // when the stream could not be loaded again.
 void SaveDocumentFile(qlpim::IPlugInManager* manager, ql::IDocument* document, const std::string& path);
