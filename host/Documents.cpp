@@ -51,26 +51,73 @@ ql::IDocument* LoadDocumentFile(qlpim::IPlugInManager* manager, const std::strin
 
 namespace {
 
+// Depth-first below one list; false when the visit stopped the walk.
+bool WalkList(ql::IList* layers, int depth, int& number, const LayerVisit& visit)
+{
+    return !ql::FindIf(layers, [&](ql::IObject* object) {
+        auto* layer = static_cast<ql::ILayer*>(object);
+        if (visit(layer, number++, depth))
+            return true;
+        return layer->HasChildren() && !WalkList(layer->GetChildren(), depth + 1, number, visit);
+    });
+}
+
+}  // namespace
+
+ql::ILayer* WalkLayers(ql::IPage* page, const LayerVisit& visit)
+{
+    ql::ILayer* stoppedAt = nullptr;
+    int number = 1;
+    WalkList(page->GetLayers(), 0, number, [&](ql::ILayer* layer, int at, int depth) {
+        if (!visit(layer, at, depth))
+            return false;
+        stoppedAt = layer;
+        return true;
+    });
+    return stoppedAt;
+}
+
+ql::ILayer* FindLayer(ql::IPage* page, const std::string& which)
+{
+    const std::string name = platform::Utf8ToShiftJis(which);
+    return WalkLayers(page, [&](ql::ILayer* layer, int number, int) {
+        return std::to_string(number) == which || layer->GetName() == name;
+    });
+}
+
+int LayerNumber(ql::IPage* page, ql::ILayer* wanted)
+{
+    int found = 0;
+    WalkLayers(page, [&](ql::ILayer* layer, int number, int) {
+        if (layer != wanted)
+            return false;
+        found = number;
+        return true;
+    });
+    return found;
+}
+
+namespace {
+
 std::string Shown(const char* text)
 {
     return platform::ShiftJisToUtf8(text ? text : "");
 }
 
-void PrintLayers(qlpim::IPlugInManager* manager, ql::IList* layers, int depth, int& number)
+void PrintLayers(qlpim::IPlugInManager* manager, ql::IPage* page)
 {
-    ql::ForEach(layers, [&](ql::IObject* object) {
-        auto* layer = static_cast<ql::ILayer*>(object);
+    WalkLayers(page, [&](ql::ILayer* layer, int number, int depth) {
         ql::ILayerManager* kind = manager->FindLayerCreator(layer);
-        ql::Extent size{0, 0};
-        layer->GetModel()->GetExtent(&size);
-        std::printf("%*slayer %d \"%s\" %s", depth * 2, "", number++, Shown(layer->GetName()).c_str(),
+        std::printf("%*slayer %d \"%s\" %s", (depth + 2) * 2, "", number, Shown(layer->GetName()).c_str(),
                     kind ? kind->GetLayerClassName() : "?");
-        if (layer->HasChildren())
+        if (layer->HasChildren()) {
             std::printf(" children %d\n", layer->GetChildren()->GetCount());
-        else
+        } else {
+            ql::Extent size{0, 0};
+            layer->GetModel()->GetExtent(&size);
             std::printf(" %dx%d\n", size.width, size.height);
-        if (layer->HasChildren())
-            PrintLayers(manager, layer->GetChildren(), depth + 1, number);
+        }
+        return false;
     });
 }
 
@@ -89,8 +136,7 @@ void PrintTree(qlpim::IPlugInManager* manager, ql::IDocument* document)
         page->GetSize(&size);
         std::printf("  page %d \"%s\" %s %dx%d\n", pageNumber++, Shown(page->GetName()).c_str(),
                     pageKind ? pageKind->GetPageClassName() : "?", size.width, size.height);
-        int layerNumber = 1;
-        PrintLayers(manager, page->GetLayers(), 2, layerNumber);
+        PrintLayers(manager, page);
     });
     std::printf("  palettes %d\n", document->GetPalettes()->GetCount());
 }

@@ -37,7 +37,11 @@ void DrawLayer(ql::ILayer* layer, ql::DrawSurface& surface)
         view->GetDrawExtent(layer->GetModel(), &extent);
     ql::Point at{0, 0};
     layer->GetPosition(&at);
-    const ql::Rect destination{at.x, at.y, ClampedSum(at.x, extent.width), ClampedSum(at.y, extent.height)};
+    ql::Rect destination{at.x, at.y, ClampedSum(at.x, extent.width), ClampedSum(at.y, extent.height)};
+    // As a group does for its children: a view that takes its destination's
+    // right and bottom as the last pixel drawn (the tip views) widens it by
+    // one, so that the layer comes out at its exact size.
+    view->AdjustDrawRect(&destination);
     const ql::Rect source{0, 0, extent.width, extent.height};
     if (layer->HasChildren())
         view->DrawChildren(&surface, &destination, layer->GetChildren(), &source, layer->GetOpacity());
