@@ -168,10 +168,15 @@ void Copy(benchmark::State& state)
 BENCHMARK(Copy)->Unit(benchmark::kMillisecond);
 BENCHMARK(Draw)->Arg(kLayerSide)->Arg(kLayerSide / 2)->Arg(kLayerSide / 32)->Unit(benchmark::kMillisecond);
 
-void PrintRatios(const bench_support::CounterReporter& runs)
+void PrintRatios(const bench_support::CounterReporter& reporter)
 {
-    const auto copySurface = runs.Of("Copy", "per_surface_px");
-    const auto copyCanvas = runs.Of("Copy", "per_canvas_px");
+    // A run's figure, or its median when the runs were repeated.
+    const auto of = [&](const std::string& run, const char* counter) {
+        const auto single = reporter.Of(run, counter);
+        return single ? single : reporter.Of(run + "_median", counter);
+    };
+    const auto copySurface = of("Copy", "per_surface_px");
+    const auto copyCanvas = of("Copy", "per_canvas_px");
     if (!copySurface || !copyCanvas || *copySurface <= 0 || *copyCanvas <= 0)
         return;
     std::printf("\ndraw / copy of 4096 x 4096 pixels (at scale 1 the aim is at most 4):\n");
@@ -182,8 +187,8 @@ void PrintRatios(const bench_support::CounterReporter& runs)
     } draws[] = {{"1", kLayerSide}, {"1/2", kLayerSide / 2}, {"1/32", kLayerSide / 32}};
     for (const auto& draw : draws) {
         const std::string name = "Draw/" + std::to_string(draw.side);
-        const auto surface = runs.Of(name, "per_surface_px");
-        const auto canvas = runs.Of(name, "per_canvas_px");
+        const auto surface = of(name, "per_surface_px");
+        const auto canvas = of(name, "per_canvas_px");
         if (!surface || !canvas)
             continue;
         const std::string size = std::to_string(draw.side) + " x " + std::to_string(draw.side);
