@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,17 @@ struct SizeRequest {
     ql::Extent size;
 };
 
+// What the tip dialogs' spins offer: tip sides, and columns and rows.
+inline constexpr int32_t kMaxTipSide = 256;
+inline constexpr int32_t kMaxTipGridSide = 4096;
+
+// The tip size and grid the command line asks of a new tip layer's dialog.
+struct TipRequest {
+    std::string given;  // options and values as typed, for messages
+    std::optional<ql::Extent> tipSize;
+    std::optional<ql::Extent> grid;  // columns and rows
+};
+
 // The headless dialog service of the host: a dialog whose caption has a
 // script of the command line's options runs that script; every other dialog
 // is confirmed with the values it starts with.
@@ -31,11 +44,23 @@ public:
     // By option; a repeated option asks for its last size.
     const std::map<std::string, SizeRequest>& SizeRequests() const { return requests; }
 
+    // Takes the tip options ("--tip-size WxH", "--grid CxR") out of the
+    // arguments and scripts the tip palette and tip canvas dialogs with them;
+    // a repeated option asks for its last value. Checked as the size options
+    // are.
+    std::vector<std::string> TakeTipOptions(const std::vector<std::string>& arguments);
+
+    // Throws Failure when tip options were given and no tip dialog ran
+    // since the records were last cleared, or one ran and did not take
+    // every value asked for. kind names the layer kind in the message.
+    void ExpectTipRequestAnswered(const std::string& kind) const;
+
     int RunModal(const platform::DialogTemplate& dialog, platform::DialogProcedure& procedure) override;
 
 private:
     std::map<std::string, platform::DialogScript> byCaption;
     std::map<std::string, SizeRequest> requests;
+    std::optional<TipRequest> tipRequest;
 };
 
 }  // namespace quorlin

@@ -48,5 +48,6 @@ int NewDocument(const Invocation& invocation);
 int NewFile(const Invocation& invocation);
 int Info(const Invocation& invocation);
 int Render(const Invocation& invocation);
+int AddLayer(const Invocation& invocation);
 
 }  // namespace quorlin

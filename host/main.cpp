@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 
+#include "Dialogs.h"
 #include "Host.h"
 #include "platform/Process.h"
 #include "ql/Limits.h"
@@ -12,26 +13,33 @@ namespace {
 struct CommandEntry {
     const char* name;
     quorlin::Command run;
-    const char* usage;
+    const char* synopsis;
+    const char* description;
 };
 
 const CommandEntry kCommands[] = {
-    {"plugins", quorlin::ListPlugIns,
-     "plugins [DIR]                 list every registered manager by kind, then the skipped modules"},
-    {"new-document", quorlin::NewDocument, "new-document [SIZES]          make a board-game document and show its tree"},
-    {"new", quorlin::NewFile, "new [SIZES] FILE              make a board-game document and save it to FILE"},
-    {"info", quorlin::Info, "info FILE                     load a document and show its tree"},
-    {"render", quorlin::Render, "render FILE PAGE OUT.png      draw a page (number or name) as a PNG picture"},
+    {"plugins", quorlin::ListPlugIns, "plugins [DIR]", "list every registered manager by kind, then the skipped modules"},
+    {"new-document", quorlin::NewDocument, "new-document [SIZES]", "make a board-game document and show its tree"},
+    {"new", quorlin::NewFile, "new [SIZES] FILE", "make a board-game document and save it to FILE"},
+    {"info", quorlin::Info, "info FILE", "load a document and show its tree"},
+    {"render", quorlin::Render, "render FILE PAGE OUT.png", "draw a page (number or name) as a PNG picture"},
+    {"add-layer", quorlin::AddLayer, "add-layer FILE PAGE KIND [TIPS]",
+     "add a layer of the kind (class name) after the page's layers, save FILE"},
 };
+
+// Wide enough for the longest synopsis and two spaces.
+constexpr int kSynopsisWidth = 34;
 
 void PrintUsage(std::FILE* out)
 {
     std::fprintf(out, "usage: quorlin [--plugins DIR] COMMAND ARGS...\ncommands:\n");
     for (const auto& command : kCommands)
-        std::fprintf(out, "  %s\n", command.usage);
-    std::fprintf(out, "  help                          show this text (also --help, -h)\n");
+        std::fprintf(out, "  %-*s%s\n", kSynopsisWidth, command.synopsis, command.description);
+    std::fprintf(out, "  %-*s%s\n", kSynopsisWidth, "help", "show this text (also --help, -h)");
     std::fprintf(out, "SIZES: --board-size WxH, --buffer-size WxH answer the page size dialogs (sides 1 to %d)\n",
                  static_cast<int>(ql::kMaxPageSide));
+    std::fprintf(out, "TIPS: --tip-size WxH (sides 1 to %d), --grid CxR (each 0 to %d) answer the tip layer dialogs\n",
+                 static_cast<int>(quorlin::kMaxTipSide), static_cast<int>(quorlin::kMaxTipGridSide));
 }
 
 int UsageFailure(const std::string& message)

@@ -1,14 +1,16 @@
 #!/bin/sh
 # One case of the demo host, run as a user would run it:
-#   quorlin_case.sh QUORLIN CASE SCRATCH_DIRECTORY REFUSING_MODULE
+#   quorlin_case.sh QUORLIN CASE SCRATCH_DIRECTORY REFUSING_MODULE CANCELLING_MODULE
 # REFUSING_MODULE is a layer module under the tip palette's class name whose
-# records cannot be written. Prints what went wrong and exits 1 when the case
-# fails.
+# records cannot be written; CANCELLING_MODULE one of the layer kind
+# CancellingLayer whose dialog always cancels. Prints what went wrong and
+# exits 1 when the case fails.
 set -u
 quorlin=$1
 case_name=$2
 scratch=$3
 refusing_module=$4
+cancelling_module=$5
 plugins=$(dirname "$quorlin")/../plugins
 
 rm -rf "$scratch"
@@ -128,7 +130,8 @@ missing-file)
     ;;
 bad-usage)
     for arguments in "new-document --bogus" "new-document --board-size" "new-document --board-size wide" \
-        "info" "render a.qld 1" "frobnicate" "--plugins" ""; do
+        "info" "render a.qld 1" "frobnicate" "--plugins" "" "add-layer a.qld 1" "add-layer a.qld 1 K extra" \
+        "add-layer a.qld 1 K --grid" "add-layer a.qld 1 K --tip-size" "add-layer a.qld 1 K --board-size 8x8"; do
         # Word splitting of the argument list is intended here.
         # shellcheck disable=SC2086
         run $arguments
@@ -199,7 +202,8 @@ help)
         expect_status 0 "quorlin $word"
         [ "$(head -n 1 ../out)" = "usage: quorlin [--plugins DIR] COMMAND ARGS..." ] ||
             fail "no usage on stdout for $word: $(cat ../out)"
-        expect_line "  render FILE PAGE OUT.png      draw a page (number or name) as a PNG picture"
+        expect_line "  render FILE PAGE OUT.png          draw a page (number or name) as a PNG picture"
+        expect_line "  add-layer FILE PAGE KIND [TIPS]   add a layer of the kind (class name) after the page's layers, save FILE"
         [ ! -s ../err ] || fail "printed on stderr for $word: $(cat ../err)"
     done
     run frobnicate
@@ -350,6 +354,126 @@ render board.qld 3 page.png|quorlin: board.qld: no page 3
 render board.qld nothing page.png|quorlin: board.qld: no page nothing
 new no-such-directory/board.qld|quorlin: no-such-directory/board.qld: cannot write (No such file or directory)
 render board.qld 1 no-such-directory/page.png|quorlin: no-such-directory/page.png: cannot write (No such file or directory)
+EOF
+    [ "$(ls -A)" = "board.qld" ] || fail "files left: $(ls -A)"
+    ;;
+add-layer-group)
+    run new board.qld
+    expect_status 0 "new"
+    run add-layer board.qld 1 BasicGroupLayer
+    expect_status 0 "add-layer of a group"
+    [ "$(cat ../out)" = 'layer 4 "標準グループ1"' ] || fail "new layer: $(cat ../out)"
+    run add-layer board.qld "チップ" BasicGroupLayer
+    expect_status 0 "add-layer of a group to a page named"
+    [ "$(cat ../out)" = 'layer 2 "標準グループ1"' ] || fail "new layer on page 2: $(cat ../out)"
+    # The file holds the new layers, numbered as add-layer said, after the
+    # page's own.
+    run info board.qld
+    expect_status 0 "info"
+    cat >../expected <<'EOF'
+document "" WYNDocument
+  page 1 "ボード" WYNBoardPage 640x480
+    layer 1 "背景" BasicGroupLayer children 0
+    layer 2 "ルートマップ" WYNRouteMapLayer 640x480
+    layer 3 "キャラクタ類" BasicGroupLayer children 0
+    layer 4 "標準グループ1" BasicGroupLayer children 0
+  page 2 "チップ" WYNBufferPage 256x256
+    layer 1 "チップバッファ" TipPaletteLayer 256x256
+    layer 2 "標準グループ1" BasicGroupLayer children 0
+  palettes 0
+EOF
+    cmp -s ../expected ../out || fail "tree differs:
+$(diff ../expected ../out)"
+    run render board.qld 1 page.png
+    expect_status 0 "render with the new layers"
+    [ "$(ls -A | tr '\n' ' ')" = "board.qld page.png " ] || fail "files left: $(ls -A)"
+    ;;
+add-layer-tip-options)
+    run new board.qld
+    expect_status 0 "new"
+    cp board.qld ../original.qld
+    # Every value is checked before the document is loaded or a dialog runs.
+    while IFS='|' read -r options message; do
+        # shellcheck disable=SC2086
+        run add-layer board.qld 2 TipPaletteLayer $options
+        expect_status 2 "add-layer $options"
+        expect_error "$message"
+        cmp -s board.qld ../original.qld || fail "add-layer $options changed board.qld"
+    done <<'EOF'
+--tip-size 0x16|quorlin: --tip-size 0x16: a tip size is WIDTHxHEIGHT, each side 1 to 256
+--tip-size 16x257|quorlin: --tip-size 16x257: a tip size is WIDTHxHEIGHT, each side 1 to 256
+--tip-size 16|quorlin: --tip-size 16: a tip size is WIDTHxHEIGHT, each side 1 to 256
+--tip-size 16x16x16|quorlin: --tip-size 16x16x16: a tip size is WIDTHxHEIGHT, each side 1 to 256
+--grid 4097x0|quorlin: --grid 4097x0: a grid is COLUMNSxROWS, each 0 to 4096
+--grid 0x-1|quorlin: --grid 0x-1: a grid is COLUMNSxROWS, each 0 to 4096
+--grid 2147483648x1|quorlin: --grid 2147483648x1: a grid is COLUMNSxROWS, each 0 to 4096
+--grid 8x8 --tip-size 8x0|quorlin: --tip-size 8x0: a tip size is WIDTHxHEIGHT, each side 1 to 256
+EOF
+    for options in "--tip-size" "--grid" "--buffer-size 8x8"; do
+        # shellcheck disable=SC2086
+        run add-layer board.qld 2 TipPaletteLayer $options
+        expect_status 2 "add-layer $options"
+        grep -q '^usage: ' ../err || fail "no usage for: add-layer $options"
+    done
+    run add-layer --tip-size 0x0 missing.qld 2 TipPaletteLayer
+    expect_status 2 "a bad tip size for a missing file"
+    cmp -s board.qld ../original.qld || fail "board.qld changed"
+    [ "$(ls -A)" = "board.qld" ] || fail "files left: $(ls -A)"
+    # The tip dialogs take the options as a user types them; each run starts
+    # with 16 x 16 tips over the page (256 x 256 and 640 x 480), its buffer
+    # size fixed. Without options the dialog is confirmed as it opens; a tip
+    # size alone keeps the buffer size; a grid unfixes it.
+    while IFS='|' read -r page kind options printed line; do
+        # shellcheck disable=SC2086
+        run add-layer board.qld "$page" "$kind" $options
+        expect_status 0 "add-layer $page $kind $options"
+        [ "$(cat ../out)" = "$printed" ] || fail "add-layer $page $kind $options printed: $(cat ../out)"
+        run info board.qld
+        expect_line "$line"
+    done <<'EOF'
+2|TipPaletteLayer||layer 2 "チップバッファ1"|    layer 2 "チップバッファ1" TipPaletteLayer 256x256
+2|TipPaletteLayer|--tip-size 24x24|layer 3 "チップバッファ1"|    layer 3 "チップバッファ1" TipPaletteLayer 240x240
+2|TipPaletteLayer|--grid 3x2 --tip-size 8x8|layer 4 "チップバッファ1"|    layer 4 "チップバッファ1" TipPaletteLayer 24x16
+1|TipCanvasLayer|--grid 5x4|layer 4 "チップキャンバス1"|    layer 4 "チップキャンバス1" TipCanvasLayer 80x64
+1|TipCanvasLayer|--tip-size 20x10|layer 5 "チップキャンバス1"|    layer 5 "チップキャンバス1" TipCanvasLayer 640x480
+1|TipCanvasLayer|--tip-size 256x1 --grid 0x4096|layer 6 "チップキャンバス1"|    layer 6 "チップキャンバス1" TipCanvasLayer 0x4096
+EOF
+    [ "$(ls -A)" = "board.qld" ] || fail "files left: $(ls -A)"
+    ;;
+add-layer-unknown-kind)
+    run new board.qld
+    expect_status 0 "new"
+    cp board.qld ../original.qld
+    for kind in NoSuchLayer WYNBoardPage basicgrouplayer ""; do
+        run add-layer board.qld 1 "$kind"
+        expect_status 1 "add-layer of kind '$kind'"
+        expect_error "quorlin: no layer kind $kind"
+    done
+    cmp -s board.qld ../original.qld || fail "an unknown kind changed board.qld"
+    [ "$(ls -A)" = "board.qld" ] || fail "files left: $(ls -A)"
+    ;;
+add-layer-failures)
+    run new board.qld
+    expect_status 0 "new"
+    cp board.qld ../original.qld
+    plugin_copy cancelling
+    cp "$cancelling_module" "$scratch/cancelling/" || fail "no module $cancelling_module"
+    plugin_copy refusing QLTipPaletteLayer.so
+    cp "$refusing_module" "$scratch/refusing/" || fail "no module $refusing_module"
+    # Options for a kind that runs no tip dialog are not dropped unnoticed.
+    while IFS='|' read -r arguments message; do
+        # shellcheck disable=SC2086
+        run $arguments
+        expect_status 1 "quorlin $arguments"
+        expect_error "$message"
+        cmp -s board.qld ../original.qld || fail "quorlin $arguments changed board.qld"
+    done <<'EOF'
+add-layer missing.qld 1 BasicGroupLayer|quorlin: missing.qld: no such file
+add-layer board.qld 3 BasicGroupLayer|quorlin: board.qld: no page 3
+add-layer board.qld 1 BasicGroupLayer --tip-size 16x16|quorlin: --tip-size 16x16: a new BasicGroupLayer layer runs no tip dialog
+add-layer board.qld 1 WYNRouteMapLayer --grid 4x4 --tip-size 8x8|quorlin: --tip-size 8x8 --grid 4x4: a new WYNRouteMapLayer layer runs no tip dialog
+--plugins ../cancelling add-layer board.qld 1 CancellingLayer|quorlin: the new CancellingLayer layer was cancelled
+--plugins ../refusing add-layer board.qld 2 TipPaletteLayer|quorlin: board.qld: the document could not be saved
 EOF
     [ "$(ls -A)" = "board.qld" ] || fail "files left: $(ls -A)"
     ;;
