@@ -119,6 +119,9 @@ public:
             return;
         transfer::CopyCells(grid, ql::Point{area.left, area.top}, cells, ql::Point{0, 0}, size, 0, 255);
         transfer::CopyMaskBytes(*mask->GetBitmap(), area, *bytes->GetBitmap(), ql::Point{0, 0});
+        // Through the empty grid, so that no cell keeps what the old grid held
+        // at its position: a selected empty cell copied back writes nothing.
+        grid->SetGridSize(ql::Point{0, 0});
         grid->SetGridSize(size);
         mask->FitToModel(grid);
         const ql::Point now = GridSizeOf(grid);

@@ -902,5 +902,22 @@ TEST(TipLayerCrop, CanvasKeepsTheSelectedReferences)
     EXPECT_EQ(MaskRows(layer.mask), (Rows{"##", "#."}));
 }
 
+// A selected cell that is empty stays empty where it lands, whatever the
+// old grid held at that position.
+TEST(TipLayerCrop, SelectedEmptyCellsLandEmpty)
+{
+    PaletteLayer layer;
+    LetterPalette(layer.model, {"abc", "def", "ghi"});
+    tip::TipMatrixCell empty;
+    Store(layer.model, 1, 1, empty, 0, 0);
+    ASSERT_EQ(TipLetters(layer.model), (Rows{"abc", "d.f", "ghi"}));
+    layer.Fit();
+    layer.mask.FillRect(255, ql::Rect{1, 1, 3, 3});
+    layer.layer.CropToSelection();
+
+    EXPECT_EQ(TipLetters(layer.model), (Rows{".f", "hi"}));
+    EXPECT_EQ(MaskRows(layer.mask), (Rows{"##", "##"}));
+}
+
 }  // namespace
 }  // namespace tip_test
