@@ -158,17 +158,17 @@ std::vector<std::string> HostDialogs::TakeTipOptions(const std::vector<std::stri
     const std::vector<ValueOption> options = {
         {"--tip-size", "a tip size",
          [&](const std::string& typed, const std::string& value) {
-             request.tipSize = ParseSize(value, 1, kMaxTipSide);
+             request.tipSize = ParseSize(value, tip::kMinTipSide, tip::kMaxTipSide);
              if (!request.tipSize)
                  throw BadArgument(typed + ": a tip size is WIDTHxHEIGHT, each side 1 to " +
-                                   std::to_string(kMaxTipSide));
+                                   std::to_string(tip::kMaxTipSide));
              given["--tip-size"] = typed;
          }},
         {"--grid", "a grid",
          [&](const std::string& typed, const std::string& value) {
-             request.grid = ParseSize(value, 0, kMaxTipGridSide);
+             request.grid = ParseSize(value, 0, tip::kMaxTipGridSide);
              if (!request.grid)
-                 throw BadArgument(typed + ": a grid is COLUMNSxROWS, each 0 to " + std::to_string(kMaxTipGridSide));
+                 throw BadArgument(typed + ": a grid is COLUMNSxROWS, each 0 to " + std::to_string(tip::kMaxTipGridSide));
              given["--grid"] = typed;
          }},
     };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "TipMatrixModelData.h"
 #include "platform/Dialog.h"
 #include "ql/Geometry.h"
 
@@ -18,10 +19,6 @@ struct SizeRequest {
     std::string pageClass;
     ql::Extent size;
 };
-
-// What the tip dialogs' spins offer: tip sides, and columns and rows.
-inline constexpr int32_t kMaxTipSide = 256;
-inline constexpr int32_t kMaxTipGridSide = 4096;
 
 // The tip size and grid the command line asks of a new tip layer's dialog.
 struct TipRequest {

@@ -25,6 +25,9 @@ const CommandEntry kCommands[] = {
     {"render", quorlin::Render, "render FILE PAGE OUT.png", "draw a page (number or name) as a PNG picture"},
     {"add-layer", quorlin::AddLayer, "add-layer FILE PAGE KIND [TIPS]",
      "add a layer of the kind (class name) after the page's layers, save FILE"},
+    {"tips", quorlin::CutTips, "tips FILE PICTURE.png", "cut a PNG picture into the tip buffer of the buffer page, save FILE"},
+    {"place", quorlin::PlaceTip, "place FILE PAGE LAYER C R FROM-PAGE FROM-LAYER TC TR [TURN]",
+     "put tip (TC, TR) of a tip layer on cell (C, R) of a tip canvas, save FILE"},
 };
 
 // Wide enough for the longest synopsis and two spaces.
@@ -38,8 +41,9 @@ void PrintUsage(std::FILE* out)
     std::fprintf(out, "  %-*s%s\n", kSynopsisWidth, "help", "show this text (also --help, -h)");
     std::fprintf(out, "SIZES: --board-size WxH, --buffer-size WxH answer the page size dialogs (sides 1 to %d)\n",
                  static_cast<int>(ql::kMaxPageSide));
+    std::fprintf(out, "TURN: --mirror, --flip, --rotate N (quarter turns 0 to 3) orient a placed tip\n");
     std::fprintf(out, "TIPS: --tip-size WxH (sides 1 to %d), --grid CxR (each 0 to %d) answer the tip layer dialogs\n",
-                 static_cast<int>(quorlin::kMaxTipSide), static_cast<int>(quorlin::kMaxTipGridSide));
+                 static_cast<int>(tip::kMaxTipSide), static_cast<int>(tip::kMaxTipGridSide));
 }
 
 int UsageFailure(const std::string& message)

@@ -1,9 +1,10 @@
 #!/bin/sh
 # One case of the demo host, run as a user would run it:
-#   quorlin_case.sh QUORLIN CASE SCRATCH_DIRECTORY REFUSING_MODULE CANCELLING_MODULE
+#   quorlin_case.sh QUORLIN CASE SCRATCH_DIRECTORY REFUSING_MODULE CANCELLING_MODULE DATA_DIRECTORY
 # REFUSING_MODULE is a layer module under the tip palette's class name whose
 # records cannot be written; CANCELLING_MODULE one of the layer kind
-# CancellingLayer whose dialog always cancels. Prints what went wrong and
+# CancellingLayer whose dialog always cancels; DATA_DIRECTORY holds the
+# pictures the tip cases cut. Prints what went wrong and
 # exits 1 when the case fails.
 set -u
 quorlin=$1
@@ -11,6 +12,7 @@ case_name=$2
 scratch=$3
 refusing_module=$4
 cancelling_module=$5
+data=$6
 plugins=$(dirname "$quorlin")/../plugins
 
 rm -rf "$scratch"
@@ -477,8 +479,61 @@ add-layer board.qld 1 WYNRouteMapLayer --grid 4x4 --tip-size 8x8|quorlin: --tip-
 EOF
     [ "$(ls -A)" = "board.qld" ] || fail "files left: $(ls -A)"
     ;;
+tips-and-place)
+    run new --buffer-size 64x64 board.qld
+    expect_status 0 "new"
+    run tips board.qld "$data/tiles.png"
+    expect_status 0 "tips"
+    expect_line "4 x 4 tips of 16 x 16 pixels"
+    run add-layer board.qld 1 TipCanvasLayer --tip-size 16x16 --grid 3x1
+    expect_status 0 "add-layer"
+    # Tips by reference, from the buffer and from the canvas itself, turned.
+    for arguments in "0 0 2 1 0 0 --mirror" "1 0 2 1 3 3 --rotate 1 --flip" "2 0 1 4 1 0"; do
+        # shellcheck disable=SC2086
+        run place board.qld 1 4 $arguments
+        expect_status 0 "place $arguments"
+        [ ! -s ../out ] || fail "place $arguments printed: $(cat ../out)"
+    done
+    run info board.qld
+    expect_status 0 "info"
+    expect_line "    layer 4 \"チップキャンバス1\" TipCanvasLayer 48x16"
+    run render board.qld 1 board.png
+    expect_status 0 "render"
+    [ -s board.png ] || fail "render wrote no picture"
+    ;;
+tips-failures)
+    run new --buffer-size 64x64 board.qld
+    expect_status 0 "new"
+    run add-layer board.qld 1 TipCanvasLayer --grid 2x2
+    expect_status 0 "add-layer"
+    printf 'not a picture' >../broken.png
+    cp board.qld ../original.qld
+    while IFS='|' read -r status arguments message; do
+        # shellcheck disable=SC2086
+        run $arguments
+        expect_status "$status" "quorlin $arguments"
+        expect_error "$message"
+        cmp -s board.qld ../original.qld || fail "quorlin $arguments changed board.qld"
+    done <<'EOF'
+1|tips board.qld ../broken.png|quorlin: ../broken.png: not a PNG picture
+1|tips board.qld ../missing.png|quorlin: ../missing.png: no such file
+1|place board.qld 1 4 0 0 2 1 0 0|quorlin: board.qld: layer 1 has no tip at (0, 0)
+2|place board.qld 1 1 0 0 2 1 0 0|quorlin: layer 1 is not a tip canvas
+2|place board.qld 1 4 0 0 1 2 0 0|quorlin: layer 2 is neither a tip buffer nor a tip canvas
+2|place board.qld 1 4 2 0 2 1 0 0|quorlin: cell (2, 0) is outside its 2 x 2 grid
+2|place board.qld 1 4 0 0 2 1 4 0|quorlin: tip (4, 0) is outside its 4 x 4 grid
+2|place board.qld 1 4 0 0 2 1 0 0 --rotate 4|quorlin: --rotate 4: a number from 0 to 3
+2|place board.qld 1 4 x 0 2 1 0 0|quorlin: COLUMN x: a number from 0 to 2147483647
+1|place board.qld 1 9 0 0 2 1 0 0|quorlin: board.qld: page 1 has no layer 9
+EOF
+    run place board.qld 1 4 0 0 2 1 0
+    expect_status 2 "place with a missing argument"
+    grep -q '^usage: ' ../err || fail "no usage for a missing argument"
+    [ "$(ls -A)" = "board.qld" ] || fail "files left: $(ls -A)"
+    ;;
 *)
     fail "no such case"
+
     ;;
 esac
 echo "PASS ($case_name)"
