@@ -10,9 +10,11 @@
 namespace framework_test {
 namespace {
 
-// The layer kinds whose modules are built from the placeholder module source:
-// each answers with what its build named, and with the templates' answers for
-// the rest. Display names are the Shift-JIS bytes written out in hex.
+// The layer kinds of the board-game editor other than the group, whether
+// built yet or still from the placeholder module source: each answers with
+// its own names, default tool and page-size behaviour, and with the
+// templates' answers for the rest. Display names are the Shift-JIS bytes
+// written out in hex.
 struct PlaceholderCase {
     const char* name;
     const char* displayName;
