@@ -56,6 +56,14 @@ ql::ILayer* TipBuffer(qlpim::IPlugInManager* manager, ql::IDocument* document)
     return found;
 }
 
+// A layer made by the tip buffer's manager has a tip model, whose own
+// operation cuts a picture into its tips. The sanitizer's type check stays
+// out: the model's type information lives in its module, not in the host.
+__attribute__((no_sanitize("vptr"))) void ImportIntoTips(ql::ILayer* buffer, ql::Image32& picture)
+{
+    static_cast<tip::TipMatrixModel*>(buffer->GetModel())->ImportImage(&picture);
+}
+
 std::optional<int32_t> ParseCount(const std::string& text, int32_t limit)
 {
     int32_t value = 0;
@@ -164,13 +172,11 @@ int CutTips(const Invocation& invocation)
     ql::ILayer* buffer = TipBuffer(plugIns.get(), document.get());
     if (!buffer)
         throw Failure(file + ": no tip buffer on a buffer page");
-    // A layer made by the tip buffer's manager has a tip model.
-    auto* tips = static_cast<tip::TipMatrixModel*>(buffer->GetModel());
-    tips->ImportImage(&picture.Image());
+    ImportIntoTips(buffer, picture.Image());
     plugIns->NotifyLayerModified(buffer, document.get());
     SaveDocumentFile(plugIns.get(), document.get(), file);
     tip::TipMatrixModelProperty settings;
-    tips->GetProperty(&settings);
+    buffer->GetModel()->GetProperty(&settings);
     std::printf("%d x %d tips of %d x %d pixels\n", settings.data.columns, settings.data.rows,
                 settings.data.tipWidth, settings.data.tipHeight);
     return 0;

@@ -2,7 +2,9 @@
 # Sets up, builds what the demo needs (the host, the manager library and the
 # plug-in modules; no tests or benchmarks) and runs the demo host's main job:
 # list the plug-ins, make a board-game document, save it, load it back and
-# draw its board page. The build log goes to build/demo/build.log; its tail
+# draw its board page; then cut a picture into the tip buffer, lay a tip
+# canvas on the board from its tips in several orientations and draw both
+# pages. The build log goes to build/demo/build.log; its tail
 # is shown only when the build fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,3 +34,20 @@ echo "== saved to $out/board.qld and loaded back"
 "$quorlin" info "$out/board.qld"
 echo "== board page drawn to $out/board.png"
 "$quorlin" render "$out/board.qld" 1 "$out/board.png"
+echo "== the tip buffer cut from tests/data/tiles.png, a tip canvas laid from it"
+tips=$out/tips.qld
+"$quorlin" new --board-size 320x240 --buffer-size 64x64 "$tips"
+"$quorlin" tips "$tips" tests/data/tiles.png
+"$quorlin" add-layer "$tips" 1 TipCanvasLayer --tip-size 16x16 --grid 8x4
+canvas=4
+for column in 0 1 2 3 4 5 6 7; do
+  turn=$((column % 4))
+  "$quorlin" place "$tips" 1 $canvas $column 0 2 1 $((column % 4)) $((column / 4)) --rotate $turn
+  "$quorlin" place "$tips" 1 $canvas $column 1 2 1 $((column % 4)) 2 --mirror
+  "$quorlin" place "$tips" 1 $canvas $column 2 2 1 $((column % 4)) 3 --flip
+  "$quorlin" place "$tips" 1 $canvas $column 3 1 $canvas $column 0 --mirror --flip
+done
+"$quorlin" info "$tips"
+echo "== board page with the canvas drawn to $out/tips-board.png, tip buffer to $out/tips-buffer.png"
+"$quorlin" render "$tips" 1 "$out/tips-board.png"
+"$quorlin" render "$tips" 2 "$out/tips-buffer.png"
