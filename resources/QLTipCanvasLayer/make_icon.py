@@ -4,10 +4,12 @@ frame, ruled into 3 x 3 cells, some of them laid with tiles (a road of sand
 across grass, a pond), on a magenta background that the icon drawing treats
 as transparent (its top-left pixel)."""
 
-import struct
+import os
 import sys
 
-SIZE = 16
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from icon_bitmap import SIZE, write_bitmap  # noqa: E402
+
 MAGENTA = (255, 0, 255)
 FRAME = (48, 48, 64)
 RULE = (192, 192, 208)
@@ -40,19 +42,6 @@ def draw():
     return picture
 
 
-def write_bitmap(path, picture):
-    stride = (SIZE * 24 + 31) // 32 * 4
-    pixels = bytearray()
-    for row in reversed(picture):  # bottom row first
-        line = bytearray()
-        for red, green, blue in row:
-            line += bytes((blue, green, red))
-        pixels += line + bytes(stride - len(line))
-    offset = 14 + 40
-    header = struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset)
-    info = struct.pack("<IiiHHIIiiII", 40, SIZE, SIZE, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
-    with open(path, "wb") as out:
-        out.write(header + info + pixels)
 
 
 if __name__ == "__main__":
