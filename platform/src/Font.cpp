@@ -1,10 +1,8 @@
 #include "platform/Font.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstddef>
 #include <cstring>
-#include <iconv.h>
 #include <limits>
 #include <vector>
 
@@ -119,40 +117,6 @@ std::vector<FontFile> FindFontFiles(const std::string& faceName, int32_t height,
         files.push_back({reinterpret_cast<const char*>(path), index});
     }
     return files;
-}
-
-// The characters of a Shift-JIS text; a byte that does not start a
-// character becomes '?'.
-std::u32string DecodeShiftJis(const std::string& text)
-{
-    std::u32string characters;
-    iconv_t converter = iconv_open("UTF-32LE", "CP932");
-    if (converter == reinterpret_cast<iconv_t>(-1)) {
-        for (unsigned char byte : text)
-            characters.push_back(byte < 0x80 ? byte : U'?');
-        return characters;
-    }
-    char* in = const_cast<char*>(text.data());
-    size_t inLeft = text.size();
-    char buffer[256];
-    while (inLeft > 0) {
-        char* out = buffer;
-        size_t outLeft = sizeof buffer;
-        const size_t done = iconv(converter, &in, &inLeft, &out, &outLeft);
-        const int error = errno;
-        for (const char* unit = buffer; unit + 4 <= out; unit += 4) {
-            const auto* bytes = reinterpret_cast<const unsigned char*>(unit);
-            characters.push_back(char32_t{bytes[0]} | char32_t{bytes[1]} << 8 | char32_t{bytes[2]} << 16 |
-                                 char32_t{bytes[3]} << 24);
-        }
-        if (done == static_cast<size_t>(-1) && error != E2BIG) {
-            characters.push_back(U'?');
-            ++in;
-            --inLeft;
-        }
-    }
-    iconv_close(converter);
-    return characters;
 }
 
 // value * numerator / denominator, rounded; the denominator is positive.
@@ -274,7 +238,7 @@ std::unique_ptr<Font> Font::Open(const std::string& faceName, int32_t height, in
 
 int32_t Font::MeasureText(const std::string& text) const
 {
-    const int64_t advance = face->Walk(DecodeShiftJis(text), FT_LOAD_DEFAULT, [](FT_GlyphSlot, int64_t) {});
+    const int64_t advance = face->Walk(ShiftJisToUtf32(text), FT_LOAD_DEFAULT, [](FT_GlyphSlot, int64_t) {});
     return static_cast<int32_t>(std::min<int64_t>(Pixels(advance), std::numeric_limits<int32_t>::max()));
 }
 
@@ -283,7 +247,7 @@ void Font::DrawText(const std::string& text, int32_t x, int32_t y, const TextCan
     if (!canvas.pixels || canvas.width <= 0 || canvas.height <= 0 || canvas.stride < canvas.width)
         return;
     const int64_t baseline = int64_t{y} + ascent;
-    face->Walk(DecodeShiftJis(text), FT_LOAD_RENDER, [&](FT_GlyphSlot slot, int64_t pen) {
+    face->Walk(ShiftJisToUtf32(text), FT_LOAD_RENDER, [&](FT_GlyphSlot slot, int64_t pen) {
         const FT_Bitmap& bitmap = slot->bitmap;
         if (!bitmap.buffer)
             return;

@@ -8,5 +8,7 @@ namespace platform {
 // Bytes that cannot be converted become '?'.
 std::string ShiftJisToUtf8(const std::string& text);
 std::string Utf8ToShiftJis(const std::string& text);
+// The characters of a Shift-JIS text, for drawing it glyph by glyph.
+std::u32string ShiftJisToUtf32(const std::string& text);
 
 }  // namespace platform
