@@ -68,6 +68,21 @@ inline char LetterOf(const uint8_t* pixel, bool withAlpha)
 // laid out as text: row y, column x.
 inline char At(const Rows& rows, int x, int y) { return rows.at(static_cast<size_t>(y)).at(static_cast<size_t>(x)); }
 
+// The letters of every pixel of a picture (Width, Height, Pixel), row by row;
+// 32-bit pictures compare their alpha too.
+template <class Picture>
+Rows LettersOf(Picture& picture, bool withAlpha)
+{
+    Rows rows;
+    for (int y = 0; y < picture.Height(); ++y) {
+        std::string row;
+        for (int x = 0; x < picture.Width(); ++x)
+            row += LetterOf(picture.Pixel(x, y), withAlpha);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 // ---- Images (32-bit, as models render and import) ----
 
 class Image {
@@ -98,17 +113,7 @@ public:
         std::copy(colour.begin(), colour.end(), Pixel(x, y));
     }
 
-    Rows Letters()
-    {
-        Rows rows;
-        for (int y = 0; y < Height(); ++y) {
-            std::string row;
-            for (int x = 0; x < Width(); ++x)
-                row += LetterOf(Pixel(x, y), true);
-            rows.push_back(row);
-        }
-        return rows;
-    }
+    Rows Letters() { return LettersOf(*this, true); }
 
 private:
     ql::TImage32Buffer buffer;
@@ -171,17 +176,7 @@ public:
                 std::copy(colour.begin(), colour.end(), Pixel(x, y));
     }
 
-    Rows Letters()
-    {
-        Rows rows;
-        for (int y = 0; y < Height(); ++y) {
-            std::string row;
-            for (int x = 0; x < Width(); ++x)
-                row += LetterOf(Pixel(x, y), false);
-            rows.push_back(row);
-        }
-        return rows;
-    }
+    Rows Letters() { return LettersOf(*this, false); }
 
     // The surface's pixels named by a legend of its own: every pixel whose
     // colour is in the legend gets its letter, any other '?'.
