@@ -1,7 +1,7 @@
-"""Writes a layer icon as the modules embed it: a 16 x 16, 24-bit,
-uncompressed Windows bitmap, bottom row first. The icon scripts beside each
-module's resources draw the picture, rows of (red, green, blue) tuples, and
-call write_bitmap."""
+"""Writes a bitmap resource as the modules embed it: a 24-bit, uncompressed
+Windows bitmap, bottom row first (layer icons are 16 x 16). The scripts
+beside each module's resources draw the picture, rows of (red, green, blue)
+tuples, and call write_bitmap."""
 
 import struct
 
@@ -9,7 +9,9 @@ SIZE = 16
 
 
 def write_bitmap(path, picture):
-    stride = (SIZE * 24 + 31) // 32 * 4
+    width = len(picture[0])
+    height = len(picture)
+    stride = (width * 24 + 31) // 32 * 4
     pixels = bytearray()
     for row in reversed(picture):  # bottom row first
         line = bytearray()
@@ -18,6 +20,6 @@ def write_bitmap(path, picture):
         pixels += line + bytes(stride - len(line))
     offset = 14 + 40
     header = struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset)
-    info = struct.pack("<IiiHHIIiiII", 40, SIZE, SIZE, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
     with open(path, "wb") as out:
         out.write(header + info + pixels)

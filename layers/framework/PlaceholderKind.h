@@ -108,10 +108,10 @@ public:
     void DeleteSelection() override {}
 };
 
-template <class Kind>
+// Model is the kind's model class when the model is built before the rest.
+template <class Kind, class Model = TPlaceholderModel<Kind>>
 class TPlaceholderLayerManager
-    : public TLayerManager<TPlaceholderLayer<Kind>, TPlaceholderModel<Kind>, TPlaceholderView<Kind>,
-                           TPlaceholderMask<Kind>> {
+    : public TLayerManager<TPlaceholderLayer<Kind>, Model, TPlaceholderView<Kind>, TPlaceholderMask<Kind>> {
 public:
     const char* GetProductClassName() override { return Kind::kClassName; }
     const char* GetDisplayName() override { return Kind::kDisplayName; }
