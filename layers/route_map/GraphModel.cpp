@@ -242,8 +242,13 @@ void GraphModel::AddGraphNode(GraphCell* prototype)
         return;
     }
     node->CopyFrom(prototype);
-    node->id = nextId++;
-    Adopt(node);
+    node->id = nextId;
+    if (!Adopt(node)) {
+        node->Destroy();
+        prototype->id = 0;
+        return;
+    }
+    ++nextId;
     prototype->id = node->id;
 }
 
