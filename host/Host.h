@@ -51,5 +51,6 @@ int Render(const Invocation& invocation);
 int AddLayer(const Invocation& invocation);
 int CutTips(const Invocation& invocation);
 int PlaceTip(const Invocation& invocation);
+int Route(const Invocation& invocation);
 
 }  // namespace quorlin

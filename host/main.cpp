@@ -28,22 +28,31 @@ const CommandEntry kCommands[] = {
     {"tips", quorlin::CutTips, "tips FILE PICTURE.png", "cut a PNG picture into the tip buffer of the buffer page, save FILE"},
     {"place", quorlin::PlaceTip, "place FILE PAGE LAYER C R FROM-PAGE FROM-LAYER TC TR [TURN]",
      "put tip (TC, TR) of a tip layer on cell (C, R) of a tip canvas, save FILE"},
+    {"route", quorlin::Route, "route FILE ROUTE", "list or change the route map of the board page; a change saves FILE"},
 };
 
-// Wide enough for the longest synopsis and two spaces.
+// Wide enough for most synopses and two spaces.
 constexpr int kSynopsisWidth = 34;
 
 void PrintUsage(std::FILE* out)
 {
     std::fprintf(out, "usage: quorlin [--plugins DIR] COMMAND ARGS...\ncommands:\n");
-    for (const auto& command : kCommands)
-        std::fprintf(out, "  %-*s%s\n", kSynopsisWidth, command.synopsis, command.description);
+    for (const auto& command : kCommands) {
+        // A longer synopsis has its description on a line of its own.
+        if (static_cast<int>(std::strlen(command.synopsis)) + 2 > kSynopsisWidth)
+            std::fprintf(out, "  %s\n  %-*s%s\n", command.synopsis, kSynopsisWidth, "", command.description);
+        else
+            std::fprintf(out, "  %-*s%s\n", kSynopsisWidth, command.synopsis, command.description);
+    }
     std::fprintf(out, "  %-*s%s\n", kSynopsisWidth, "help", "show this text (also --help, -h)");
     std::fprintf(out, "SIZES: --board-size WxH, --buffer-size WxH answer the page size dialogs (sides 1 to %d)\n",
                  static_cast<int>(ql::kMaxPageSide));
     std::fprintf(out, "TURN: --mirror, --flip, --rotate N (quarter turns 0 to 3) orient a placed tip\n");
     std::fprintf(out, "TIPS: --tip-size WxH (sides 1 to %d), --grid CxR (each 0 to %d) answer the tip layer dialogs\n",
                  static_cast<int>(tip::kMaxTipSide), static_cast<int>(tip::kMaxTipGridSide));
+    std::fprintf(out, "ROUTE: list, add-area [NAME] [--color R,G,B], add-station NAME X Y [STATION], add-link FROM TO,\n"
+                      "       remove-link FROM TO, remove-station ID (stations by identifier, areas by number from 1)\n");
+    std::fprintf(out, "STATION: --area N, --stop TEXT, --pass TEXT, --forced-stop, --stop-over describe a new station\n");
 }
 
 int UsageFailure(const std::string& message)
