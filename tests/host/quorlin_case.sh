@@ -1,11 +1,12 @@
 #!/bin/sh
 # One case of the demo host, run as a user would run it:
-#   quorlin_case.sh QUORLIN CASE SCRATCH_DIRECTORY REFUSING_MODULE CANCELLING_MODULE DATA_DIRECTORY
+#   quorlin_case.sh QUORLIN CASE SCRATCH_DIRECTORY REFUSING_MODULE CANCELLING_MODULE DATA_DIRECTORY FOREIGN_MODULE
 # REFUSING_MODULE is a layer module under the tip palette's class name whose
 # records cannot be written; CANCELLING_MODULE one of the layer kind
 # CancellingLayer whose dialog always cancels; DATA_DIRECTORY holds the
-# pictures the tip cases cut. Prints what went wrong and
-# exits 1 when the case fails.
+# pictures the tip cases cut; FOREIGN_MODULE is a layer module under the
+# route map's class name whose model is no route map. Prints what went wrong
+# and exits 1 when the case fails.
 set -u
 quorlin=$1
 case_name=$2
@@ -13,6 +14,7 @@ scratch=$3
 refusing_module=$4
 cancelling_module=$5
 data=$6
+foreign_module=$7
 plugins=$(dirname "$quorlin")/../plugins
 
 rm -rf "$scratch"
@@ -206,6 +208,10 @@ help)
             fail "no usage on stdout for $word: $(cat ../out)"
         expect_line "  render FILE PAGE OUT.png          draw a page (number or name) as a PNG picture"
         expect_line "  add-layer FILE PAGE KIND [TIPS]   add a layer of the kind (class name) after the page's layers, save FILE"
+        expect_line "  route FILE ROUTE                  list or change the route map of the board page; a change saves FILE"
+        # A synopsis too long for its column has its description below it.
+        expect_line "  place FILE PAGE LAYER C R FROM-PAGE FROM-LAYER TC TR [TURN]"
+        expect_line "                                    put tip (TC, TR) of a tip layer on cell (C, R) of a tip canvas, save FILE"
         [ ! -s ../err ] || fail "printed on stderr for $word: $(cat ../err)"
     done
     run frobnicate
@@ -530,6 +536,237 @@ EOF
     expect_status 2 "place with a missing argument"
     grep -q '^usage: ' ../err || fail "no usage for a missing argument"
     [ "$(ls -A)" = "board.qld" ] || fail "files left: $(ls -A)"
+    ;;
+route-edit)
+    run new board.qld
+    expect_status 0 "new"
+    run route board.qld list
+    expect_status 0 "list of a new route map"
+    [ "$(cat ../out)" = "route map: areas 0, stations 0, links 0" ] || fail "new route map: $(cat ../out)"
+    # Each edit prints what it made, or nothing, and saves the file.
+    while IFS='|' read -r arguments printed; do
+        # shellcheck disable=SC2086
+        run route board.qld $arguments
+        expect_status 0 "route $arguments"
+        [ "$(cat ../out)" = "$printed" ] || fail "route $arguments printed: $(cat ../out)"
+        [ ! -s ../err ] || fail "route $arguments printed on stderr: $(cat ../err)"
+    done <<'EOF_EDITS'
+add-area 北部 --color 10,20,30|area 1 "北部"
+add-area|area 2 "新規地域2"
+add-area --color 0,128,255 南部|area 3 "南部"
+add-station 東京 100 200 --area 1 --stop 停止「急行」 --forced-stop|station 1 "東京"
+add-station 大阪 -5 2147483647 --area 3 --pass 通過 --stop-over|station 2 "大阪"
+add-station --forced-stop --stop-over 名古屋 -2147483648 0 --area 1|station 3 "名古屋"
+add-station -- --駅 0 0|station 4 "--駅"
+add-link 1 2|
+add-link 2 1|
+add-link 2 3|
+add-link 3 1|
+add-link 4 2|
+EOF_EDITS
+    # Texts with spaces, quotes, backslashes and line breaks come out on one
+    # line each, escaped.
+    run route board.qld add-station '京都 "駅"' 7 8 --stop "$(printf '一\n二')" --pass 'a\b'
+    expect_status 0 "add-station with quoted texts"
+    [ "$(cat ../out)" = 'station 5 "京都 \"駅\""' ] || fail "add-station with quoted texts printed: $(cat ../out)"
+    run route board.qld list
+    expect_status 0 "list"
+    cat >../expected <<'EOF_LIST'
+route map: areas 3, stations 5, links 5
+area 1 "北部" 10,20,30 stations 1 3
+area 2 "新規地域2" 255,0,0 stations -
+area 3 "南部" 0,128,255 stations 2
+station 1 at 100,200 "東京" area 1 stop "停止「急行」" pass "" flags forced-stop
+station 2 at -5,2147483647 "大阪" area 3 stop "" pass "通過" flags stop-over
+station 3 at -2147483648,0 "名古屋" area 1 stop "" pass "" flags forced-stop,stop-over
+station 4 at 0,0 "--駅" area - stop "" pass "" flags -
+station 5 at 7,8 "京都 \"駅\"" area - stop "一\n二" pass "a\\b" flags -
+link 1 -> 2
+link 2 -> 1
+link 2 -> 3
+link 3 -> 1
+link 4 -> 2
+EOF_LIST
+    cmp -s ../expected ../out || fail "list differs:
+$(diff ../expected ../out)"
+    # The names are stored as Shift-JIS.
+    LC_ALL=C grep -qaF "$(printf '名古屋' | iconv -f UTF-8 -t CP932)" board.qld ||
+        fail "no Shift-JIS name in board.qld"
+    # A link goes one way: removing 2 -> 1 keeps 1 -> 2. Removing station 1
+    # takes its links both ways and its place in area 1; identifiers are not
+    # given again.
+    for arguments in "remove-link 2 1" "remove-station 1"; do
+        # shellcheck disable=SC2086
+        run route board.qld $arguments
+        expect_status 0 "route $arguments"
+        [ ! -s ../out ] || fail "route $arguments printed: $(cat ../out)"
+    done
+    run route board.qld add-station 東京 100 200 --area 2
+    expect_status 0 "add-station after a removal"
+    [ "$(cat ../out)" = 'station 6 "東京"' ] || fail "add-station after a removal printed: $(cat ../out)"
+    run route board.qld list
+    expect_status 0 "list after the removals"
+    cat >../expected <<'EOF_LIST'
+route map: areas 3, stations 5, links 2
+area 1 "北部" 10,20,30 stations 3
+area 2 "新規地域2" 255,0,0 stations 6
+area 3 "南部" 0,128,255 stations 2
+station 2 at -5,2147483647 "大阪" area 3 stop "" pass "通過" flags stop-over
+station 3 at -2147483648,0 "名古屋" area 1 stop "" pass "" flags forced-stop,stop-over
+station 4 at 0,0 "--駅" area - stop "" pass "" flags -
+station 5 at 7,8 "京都 \"駅\"" area - stop "一\n二" pass "a\\b" flags -
+station 6 at 100,200 "東京" area 2 stop "" pass "" flags -
+link 2 -> 3
+link 4 -> 2
+EOF_LIST
+    cmp -s ../expected ../out || fail "list after the removals differs:
+$(diff ../expected ../out)"
+    # The rest of the document is as it was; the page still draws.
+    run info board.qld
+    expect_status 0 "info"
+    expect_line '    layer 2 "ルートマップ" WYNRouteMapLayer 640x480'
+    run render board.qld 1 board.png
+    expect_status 0 "render"
+    [ "$(ls -A | tr '\n' ' ')" = "board.png board.qld " ] || fail "files left: $(ls -A)"
+    ;;
+route-values)
+    run new board.qld
+    expect_status 0 "new"
+    run new empty.qld
+    expect_status 0 "new"
+    for arguments in "add-area" "add-station A 0 0 --area 1" "add-station B 10 10" "add-link 1 2"; do
+        # shellcheck disable=SC2086
+        run route board.qld $arguments
+        expect_status 0 "route $arguments"
+    done
+    cp board.qld ../original.qld
+    cp empty.qld ../original-empty.qld
+    # Values are checked before the document is loaded; stations and areas
+    # once it is, before anything changes.
+    while IFS='|' read -r status arguments message; do
+        # shellcheck disable=SC2086
+        run route $arguments
+        expect_status "$status" "quorlin route $arguments"
+        expect_error "$message"
+        cmp -s board.qld ../original.qld || fail "route $arguments changed board.qld"
+        cmp -s empty.qld ../original-empty.qld || fail "route $arguments changed empty.qld"
+    done <<'EOF_VALUES'
+2|board.qld add-link 1 1|quorlin: add-link 1 1: a station cannot link to itself
+2|board.qld remove-link 2 2|quorlin: remove-link 2 2: a station cannot link to itself
+1|board.qld add-link 1 2|quorlin: board.qld: a link from 1 to 2 exists already
+1|board.qld remove-link 2 1|quorlin: board.qld: no link from 2 to 1
+2|board.qld add-link 1 3|quorlin: no station 3 on the route map
+2|board.qld remove-link 9 1|quorlin: no station 9 on the route map
+2|board.qld remove-station 3|quorlin: no station 3 on the route map
+2|empty.qld remove-station 1|quorlin: no station 1 on the route map
+2|board.qld add-link 0 1|quorlin: FROM 0: a station identifier from 1 to 2147483647
+2|board.qld remove-link 1 -2|quorlin: TO -2: a station identifier from 1 to 2147483647
+2|board.qld remove-station 2147483648|quorlin: ID 2147483648: a station identifier from 1 to 2147483647
+2|board.qld remove-station +1|quorlin: ID +1: a station identifier from 1 to 2147483647
+2|board.qld remove-station one|quorlin: ID one: a station identifier from 1 to 2147483647
+2|board.qld add-station C 0 2147483648|quorlin: Y 2147483648: a whole number from -2147483648 to 2147483647
+2|board.qld add-station C -2147483649 0|quorlin: X -2147483649: a whole number from -2147483648 to 2147483647
+2|board.qld add-station C 1.5 0|quorlin: X 1.5: a whole number from -2147483648 to 2147483647
+2|board.qld add-station C 0x10 0|quorlin: X 0x10: a whole number from -2147483648 to 2147483647
+2|board.qld add-station C 0 0 --area 0|quorlin: --area 0: an area number from 1 to 2147483647
+2|board.qld add-station C 0 0 --area -1|quorlin: --area -1: an area number from 1 to 2147483647
+2|board.qld add-station C 0 0 --area x|quorlin: --area x: an area number from 1 to 2147483647
+2|board.qld add-station C 0 0 --area 2|quorlin: --area 2: an area number from 1 to 1
+2|empty.qld add-station C 0 0 --area 1|quorlin: --area 1: the route map has no areas
+2|board.qld add-area --color 256,0,0|quorlin: --color 256,0,0: a colour is R,G,B, each 0 to 255
+2|board.qld add-area --color -1,0,0|quorlin: --color -1,0,0: a colour is R,G,B, each 0 to 255
+2|board.qld add-area --color 1,2|quorlin: --color 1,2: a colour is R,G,B, each 0 to 255
+2|board.qld add-area --color 1,2,3,4|quorlin: --color 1,2,3,4: a colour is R,G,B, each 0 to 255
+2|board.qld add-area --color 1,2,3,|quorlin: --color 1,2,3,: a colour is R,G,B, each 0 to 255
+2|board.qld add-area --color 1,,3|quorlin: --color 1,,3: a colour is R,G,B, each 0 to 255
+2|board.qld add-area --color #102030|quorlin: --color #102030: a colour is R,G,B, each 0 to 255
+1|missing.qld list|quorlin: missing.qld: no such file
+2|missing.qld add-link 0 1|quorlin: FROM 0: a station identifier from 1 to 2147483647
+EOF_VALUES
+    [ "$(ls -A | tr '\n' ' ')" = "board.qld empty.qld " ] || fail "files left: $(ls -A)"
+    ;;
+route-usage)
+    run new board.qld
+    expect_status 0 "new"
+    cp board.qld ../original.qld
+    # A command line of the wrong shape is refused with the usage, its first
+    # line saying what was expected.
+    while IFS='|' read -r arguments message; do
+        # shellcheck disable=SC2086
+        run route $arguments
+        expect_status 2 "quorlin route $arguments"
+        [ "$(head -n 1 ../err)" = "$message" ] || fail "route $arguments said: $(head -n 1 ../err)"
+        grep -qxF "usage: quorlin [--plugins DIR] COMMAND ARGS..." ../err || fail "no usage for: route $arguments"
+        [ ! -s ../out ] || fail "printed on stdout: $(cat ../out)"
+        cmp -s board.qld ../original.qld || fail "route $arguments changed board.qld"
+    done <<'EOF_USAGE'
+|quorlin: expected route FILE ROUTE
+board.qld|quorlin: expected route FILE ROUTE
+board.qld frobnicate|quorlin: unknown route action frobnicate
+board.qld list extra|quorlin: expected route FILE list
+board.qld add-area one two|quorlin: expected route FILE add-area [NAME] [--color R,G,B]
+board.qld add-area --color|quorlin: --color needs a value; expected route FILE add-area [NAME] [--color R,G,B]
+board.qld add-area --color 1,2,3 --color 1,2,3|quorlin: --color given twice
+board.qld add-area --bogus|quorlin: route add-area takes no option --bogus; expected route FILE add-area [NAME] [--color R,G,B]
+board.qld add-station A 0|quorlin: expected route FILE add-station NAME X Y [--area N] [--stop TEXT] [--pass TEXT] [--forced-stop] [--stop-over]
+board.qld add-station A 0 0 0|quorlin: expected route FILE add-station NAME X Y [--area N] [--stop TEXT] [--pass TEXT] [--forced-stop] [--stop-over]
+board.qld add-station A 0 0 --area|quorlin: --area needs a value; expected route FILE add-station NAME X Y [--area N] [--stop TEXT] [--pass TEXT] [--forced-stop] [--stop-over]
+board.qld add-station A 0 0 --color 1,2,3|quorlin: route add-station takes no option --color; expected route FILE add-station NAME X Y [--area N] [--stop TEXT] [--pass TEXT] [--forced-stop] [--stop-over]
+board.qld add-link 1|quorlin: expected route FILE add-link FROM TO
+board.qld add-link 1 2 --forced-stop|quorlin: route add-link takes no option --forced-stop; expected route FILE add-link FROM TO
+board.qld remove-link 1 2 3|quorlin: expected route FILE remove-link FROM TO
+board.qld remove-station|quorlin: expected route FILE remove-station ID
+board.qld list --area 1|quorlin: route list takes no option --area; expected route FILE list
+EOF_USAGE
+    [ "$(ls -A)" = "board.qld" ] || fail "files left: $(ls -A)"
+    ;;
+route-layer)
+    # The route map is the first route map layer of the first board page;
+    # documents made without the board page or the route map module have
+    # none, and one on another page does not count.
+    plugin_copy no-board-page WYNBoardPage.so
+    plugin_copy no-route-map WYNRouteMapLayer.so
+    plugin_copy foreign WYNRouteMapLayer.so
+    cp "$foreign_module" "$scratch/foreign/" || fail "no module $foreign_module"
+    for made in "no-board-page no-board.qld" "no-route-map no-route-map.qld" "foreign foreign.qld"; do
+        # shellcheck disable=SC2086
+        set -- $made
+        run --plugins "../$1" new "$2"
+        expect_status 0 "new with the plug-ins of $1"
+    done
+    run add-layer no-route-map.qld 2 WYNRouteMapLayer
+    expect_status 0 "a route map layer on the buffer page"
+    cp no-board.qld ../original-no-board.qld
+    cp no-route-map.qld ../original-no-route-map.qld
+    cp foreign.qld ../original-foreign.qld
+    while IFS='|' read -r arguments message; do
+        # shellcheck disable=SC2086
+        run $arguments
+        expect_status 1 "quorlin $arguments"
+        expect_error "$message"
+        cmp -s no-board.qld ../original-no-board.qld || fail "quorlin $arguments changed no-board.qld"
+        cmp -s no-route-map.qld ../original-no-route-map.qld || fail "quorlin $arguments changed no-route-map.qld"
+        cmp -s foreign.qld ../original-foreign.qld || fail "quorlin $arguments changed foreign.qld"
+    done <<'EOF_LAYERS'
+route no-board.qld list|quorlin: no-board.qld: no WYNBoardPage page
+route no-board.qld add-area|quorlin: no-board.qld: no WYNBoardPage page
+route no-route-map.qld list|quorlin: no-route-map.qld: the board page has no WYNRouteMapLayer layer
+route no-route-map.qld add-station A 0 0|quorlin: no-route-map.qld: the board page has no WYNRouteMapLayer layer
+--plugins ../foreign route foreign.qld list|quorlin: foreign.qld: the WYNRouteMapLayer layer holds no route map
+--plugins ../foreign route foreign.qld add-area|quorlin: foreign.qld: the WYNRouteMapLayer layer holds no route map
+EOF_LAYERS
+    # Route map layers added to the board page after its other layers: the
+    # first one takes the edits.
+    for arguments in "add-layer no-route-map.qld 1 WYNRouteMapLayer" "route no-route-map.qld add-station A 1 2" \
+        "add-layer no-route-map.qld 1 WYNRouteMapLayer"; do
+        # shellcheck disable=SC2086
+        run $arguments
+        expect_status 0 "quorlin $arguments"
+    done
+    run route no-route-map.qld list
+    expect_status 0 "list of the first route map on the board page"
+    expect_line 'station 1 at 1,2 "A" area - stop "" pass "" flags -'
+    [ "$(ls -A | tr '\n' ' ')" = "foreign.qld no-board.qld no-route-map.qld " ] || fail "files left: $(ls -A)"
     ;;
 *)
     fail "no such case"
