@@ -4,7 +4,8 @@
 # list the plug-ins, make a board-game document, save it, load it back and
 # draw its board page; then cut a picture into the tip buffer, lay a tip
 # canvas on the board from its tips in several orientations and draw both
-# pages. The build log goes to build/demo/build.log; its tail
+# pages; then lay out a small route map of areas, stations and links and
+# list it. The build log goes to build/demo/build.log; its tail
 # is shown only when the build fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -51,3 +52,19 @@ done
 echo "== board page with the canvas drawn to $out/tips-board.png, tip buffer to $out/tips-buffer.png"
 "$quorlin" render "$tips" 1 "$out/tips-board.png"
 "$quorlin" render "$tips" 2 "$out/tips-buffer.png"
+echo "== a route map on the board page of $out/route.qld: two areas, four stations in a ring of links, one of them one way"
+route=$out/route.qld
+"$quorlin" new "$route"
+"$quorlin" route "$route" add-area 東部 --color 200,60,40
+"$quorlin" route "$route" add-area 西部 --color 40,90,200
+"$quorlin" route "$route" add-station 港 80 240 --area 2 --stop 船に乗る
+"$quorlin" route "$route" add-station 市場 320 120 --area 2 --pass 買い物 --stop-over
+"$quorlin" route "$route" add-station 城 560 240 --area 1 --stop 城主に会う --forced-stop
+"$quorlin" route "$route" add-station 森 320 360 --area 1
+for from in 1 2 3 4; do
+  to=$((from % 4 + 1))
+  "$quorlin" route "$route" add-link $from $to
+  "$quorlin" route "$route" add-link $to $from
+done
+"$quorlin" route "$route" remove-link 1 4
+"$quorlin" route "$route" list
