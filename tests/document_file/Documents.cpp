@@ -5,6 +5,7 @@
 
 #include "MatrixCell.h"
 #include "MatrixModel.h"
+#include "RouteMapModel.h"
 #include "TipMatrixModel.h"
 #include "ql/Limits.h"
 
@@ -338,6 +339,135 @@ void PlaceTip(ql::ILayer* canvas, ql::Point at, ql::ILayer* palette, ql::Point t
     laid->SetFlip(orientation.flip);
     laid->SetRotation(orientation.rotation);
     target.Store(at.x, at.y, laid, 255, 255);
+}
+
+route_map::WYNRouteMapModel* RouteMapOf(PlugIns& plugIns, ql::ILayer* layer)
+{
+    if (!IsOfKind(plugIns, layer, "WYNRouteMapLayer"))
+        return nullptr;
+    return dynamic_cast<route_map::WYNRouteMapModel*>(layer->GetModel());
+}
+
+std::vector<uint8_t> SketchedPixels(const PictureSketch& picture)
+{
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            pixels.insert(pixels.end(), {static_cast<uint8_t>(x), static_cast<uint8_t>(y), picture.tint,
+                                         static_cast<uint8_t>(255 - x)});
+    return pixels;
+}
+
+namespace {
+
+bool Paint(ql::TImage32Buffer& buffer, const PictureSketch& picture)
+{
+    if (!buffer.Allocate(picture.width, picture.height))
+        return false;
+    const std::vector<uint8_t> pixels = SketchedPixels(picture);
+    const std::size_t row = static_cast<std::size_t>(picture.width) * 4;
+    for (int y = 0; y < picture.height; ++y)
+        std::memcpy(buffer.Get()->rows[static_cast<std::size_t>(y)], pixels.data() + y * row, row);
+    return true;
+}
+
+}  // namespace
+
+bool FillRouteMap(route_map::WYNRouteMapModel* model, const RouteMapSketch& sketch)
+{
+    if (!model)
+        return false;
+    ql::Owned<ql::IModelProperty> property(model->CreateProperty());
+    auto* settings = dynamic_cast<route_map::WYNRouteMapModelProperty*>(property.get());
+    if (!settings)
+        return false;
+    model->GetProperty(settings);
+    settings->data = route_map::GraphModelData{sketch.nodeSize.width, sketch.nodeSize.height};
+    if (!Paint(settings->nodePicture, sketch.nodePicture) || !Paint(settings->linkPicture, sketch.linkPicture) ||
+        !Paint(settings->connectionPicture, sketch.connectionPicture))
+        return false;
+    model->SetProperty(settings);
+
+    // The model answers each station added with its identifier.
+    std::vector<int32_t> identifiers;
+    for (const StationSketch& station : sketch.stations) {
+        ql::Owned<ql::ICell> cell(model->CreateCell());
+        auto* prototype = dynamic_cast<route_map::WYNRouteMapCell*>(cell.get());
+        if (!prototype)
+            return false;
+        prototype->SetName(station.name.c_str());
+        prototype->SetExtraText(station.extraText.c_str());
+        prototype->SetStopEvent(station.stopEvent.c_str());
+        prototype->SetPassEvent(station.passEvent.c_str());
+        prototype->stopOver = station.stopOver;
+        prototype->forcedStop = station.forcedStop;
+        prototype->textList = station.textList;
+        prototype->x = station.at.x;
+        prototype->y = station.at.y;
+        model->AddNode(prototype);
+        if (prototype->id == 0)
+            return false;
+        identifiers.push_back(prototype->id);
+    }
+    const auto node = [&](int index) -> route_map::GraphCell* {
+        return index >= 0 && static_cast<std::size_t>(index) < identifiers.size()
+                   ? model->FindNode(identifiers[static_cast<std::size_t>(index)])
+                   : nullptr;
+    };
+    for (const auto& [from, to] : sketch.links) {
+        if (!node(from) || !node(to))
+            return false;
+        model->AddLink(node(from), node(to));
+    }
+    for (const AreaSketch& sketched : sketch.areas) {
+        route_map::WYNRouteMapArea* area = model->AddArea();
+        if (!area)
+            return false;
+        if (sketched.named) {
+            area->SetName(sketched.name.c_str());
+            area->SetColor(route_map::Colour{sketched.colour[0], sketched.colour[1], sketched.colour[2], 0});
+        }
+        for (int station : sketched.stations) {
+            if (!node(station))
+                return false;
+            model->AddNodeToArea(node(station), area);
+        }
+    }
+    for (int station : sketch.removed) {
+        if (!node(station))
+            return false;
+        model->RemoveNode(node(station));
+    }
+    return true;
+}
+
+ql::IDocument* MakeRouteMapDocument(PlugIns& plugIns)
+{
+    // Four stations, the first two linked both ways; two areas sharing a
+    // station and an empty one; pictures of a few pixels.
+    const RouteMapSketch sketch{
+        {12, 10},
+        {
+            {"\x89\x77", {20, 30}, "", "\x92\xe2\x8e\x7e", "", true, false, {}},
+            {"B", {60, 30}, "extra", "", "pass", false, true, {"one", ""}},
+            {"C", {60, 70}, "", "", "", true, true, {"\x82\xa0"}},
+            {"D", {-5, 90}, "", "", "", false, false, {}},
+        },
+        {{0, 1}, {1, 0}, {1, 2}, {2, 3}},
+        {{true, "north", {10, 20, 30}, {0, 1}}, {false, "", {}, {1, 2}}, {true, "empty", {0, 0, 255}, {}}},
+        {},
+        {3, 2, 0x11},
+        {2, 2, 0x22},
+        {2, 1, 0x33},
+    };
+    ql::IDocument* document = MakeBoardDocument(plugIns);
+    ql::ILayer* layer = document ? LayerAt(PageAt(document, 0)->GetLayers(), 1) : nullptr;
+    if (!layer || !FillRouteMap(RouteMapOf(plugIns, layer), sketch)) {
+        if (document)
+            plugIns->SweepDocument(document);
+        return nullptr;
+    }
+    return document;
 }
 
 ql::IPage* PageAt(ql::IDocument* document, int index)

@@ -13,6 +13,10 @@ class TipMatrixModel;
 struct TipRecord;
 }  // namespace tip
 
+namespace route_map {
+class WYNRouteMapModel;
+}  // namespace route_map
+
 namespace document_file_test {
 
 using Bytes = std::vector<uint8_t>;
@@ -127,6 +131,68 @@ struct TipOrientation {
 // does: the buffer's cell is stored into the canvas, then the canvas's cell
 // is taken back, turned and stored again.
 void PlaceTip(ql::ILayer* canvas, ql::Point at, ql::ILayer* palette, ql::Point tip, TipOrientation orientation);
+
+// ---- Route maps ----
+
+// A station as a sketch gives it; its texts are Shift-JIS bytes.
+struct StationSketch {
+    std::string name;
+    ql::Point at;
+    std::string extraText;
+    std::string stopEvent;
+    std::string passEvent;
+    bool stopOver;
+    bool forcedStop;
+    std::vector<std::string> textList;
+};
+
+// An area: the name and colour (blue, green, red) it is given, or those the
+// model gives a new area when named is false; its stations by their index
+// in the sketch, in the order they are added.
+struct AreaSketch {
+    bool named;
+    std::string name;
+    uint8_t colour[3];
+    std::vector<int> stations;
+};
+
+// A picture whose pixel (x, y) is blue x, green y, red tint, alpha 255 - x.
+struct PictureSketch {
+    int width;
+    int height;
+    uint8_t tint;
+};
+
+// What a route map is filled with, in this order: the stations, the links
+// (from and to by station index), the areas, then the stations removed
+// (by index), which take their links and area places with them. The node
+// size and the pictures are set through the model property.
+struct RouteMapSketch {
+    ql::Extent nodeSize;
+    std::vector<StationSketch> stations;
+    std::vector<std::pair<int, int>> links;
+    std::vector<AreaSketch> areas;
+    std::vector<int> removed;
+    PictureSketch nodePicture;
+    PictureSketch linkPicture;
+    PictureSketch connectionPicture;
+};
+
+// The route map classes live in the route map module; here their
+// declarations are compiled. A route map layer's model, null unless the
+// layer's creator is the route map kind.
+route_map::WYNRouteMapModel* RouteMapOf(PlugIns& plugIns, ql::ILayer* layer);
+
+// Fills a new route map as the sketch says, through the model's own
+// operations. False when the model refused any of it.
+bool FillRouteMap(route_map::WYNRouteMapModel* model, const RouteMapSketch& sketch);
+
+// The pixels a picture sketch stands for, rows top first, 4 bytes a pixel.
+std::vector<uint8_t> SketchedPixels(const PictureSketch& picture);
+
+// The board-game document whose board route map holds a few stations,
+// links both ways, areas and small pictures.
+ql::IDocument* MakeRouteMapDocument(PlugIns& plugIns);
 
 ql::IPage* PageAt(ql::IDocument* document, int index);
 ql::ILayer* LayerAt(ql::IList* layers, int index);
