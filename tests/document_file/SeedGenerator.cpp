@@ -37,7 +37,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: document_corpus_seeds DIRECTORY\n");
         return 2;
     }
-    PlugIns plugIns(PLUGIN_DIR);
     const struct {
         const char* file;
         ql::IDocument* (*make)(PlugIns&);
@@ -48,8 +47,12 @@ int main(int argc, char** argv)
         {"empty-document.qld", MakeEmptyDocument, AsSaved},
         {"extreme-values.qld", MakeExtremesDocument, WithLargestLayerCount},
         {"tip-layers.qld", MakeTipLayersDocument, AsSaved},
+        {"route-map.qld", MakeRouteMapDocument, AsSaved},
     };
     for (const auto& seed : seeds) {
+        // Each seed gets plug-ins of its own: dialogs keep what they were
+        // last answered, and no seed may depend on the ones made before it.
+        PlugIns plugIns(PLUGIN_DIR);
         ql::IDocument* document = seed.make(plugIns);
         if (!document) {
             std::fprintf(stderr, "document_corpus_seeds: cannot make %s\n", seed.file);
