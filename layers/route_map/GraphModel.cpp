@@ -124,6 +124,14 @@ Square SquareAround(int64_t x, int64_t y, int64_t halfWidth, int64_t halfHeight)
     return Square{x - halfWidth, y - halfHeight, x + halfWidth, y + halfHeight};
 }
 
+// part × rise / run, truncated toward zero. The three are differences of
+// 32-bit positions, whose product needs more than 64 bits when the ends lie
+// far apart.
+int64_t Proportion(int64_t part, int64_t rise, int64_t run)
+{
+    return static_cast<int64_t>(static_cast<__int128>(part) * rise / run);
+}
+
 // The first position of the line from (x1, y1) to (x2, y2), both ends
 // included, that lies in the square. Only the steps over the square's
 // columns (or rows) are walked.
@@ -148,7 +156,7 @@ bool FirstInside(const Square& square, int64_t x1, int64_t y1, int64_t x2, int64
                              : StepsWithin(y1, y2, square.top, square.bottom);
         const int64_t direction = major > 0 ? 1 : -1;
         for (int64_t i = 0, at = run.first; i < run.count; ++i, at += direction) {
-            const int64_t minor = flat ? y1 + (at - from) * dy / dx : x1 + (at - from) * dx / dy;
+            const int64_t minor = flat ? y1 + Proportion(at - from, dy, dx) : x1 + Proportion(at - from, dx, dy);
             if (flat ? take(at, minor) : take(minor, at))
                 return true;
         }
@@ -235,21 +243,28 @@ void GraphModel::AddGraphNode(GraphCell* prototype)
 {
     if (!prototype)
         return;
+    // A node of the model may be the prototype of another; it keeps its
+    // identifier, which the index and the areas go by.
+    const bool own = FindNode(prototype->id) == prototype;
+    const auto answer = [&](int32_t identifier) {
+        if (!own)
+            prototype->id = identifier;
+    };
     // Identifiers only grow; at the largest one the model is full.
     auto* node = nextId == std::numeric_limits<int32_t>::max() ? nullptr : dynamic_cast<GraphCell*>(CreateCell());
     if (!node) {
-        prototype->id = 0;
+        answer(0);
         return;
     }
     node->CopyFrom(prototype);
     node->id = nextId;
     if (!Adopt(node)) {
         node->Destroy();
-        prototype->id = 0;
+        answer(0);
         return;
     }
     ++nextId;
-    prototype->id = node->id;
+    answer(node->id);
 }
 
 void GraphModel::RemoveGraphNode(GraphCell* node)

@@ -142,7 +142,8 @@ public:
 
     virtual void Clear() { ClearGraph(); }
     // Adds a copy of the prototype under the next identifier and writes that
-    // identifier into the prototype; 0 there when no identifier is left.
+    // identifier into the prototype; 0 there when no identifier is left. A
+    // node of the model given as the prototype keeps its own identifier.
     virtual void AddNode(GraphCell* prototype) { AddGraphNode(prototype); }
     virtual void RemoveNode(GraphCell* node) { RemoveGraphNode(node); }
     // The ends are found by identifier; a link to itself or one that exists
