@@ -173,9 +173,11 @@ public:
         areas.Remove(area);
         area->Destroy();
     }
+    // Only the model's own stations go into the model's own areas: an area
+    // must never keep a station that can leave without the model seeing it.
     virtual void AddNodeToArea(GraphCell* node, WYNRouteMapArea* area)
     {
-        if (node && area)
+        if (node && area && FindNode(node->id) == node && areas.Find(nullptr, area))
             area->nodes.Add(node);
     }
     virtual void RemoveNodeFromArea(GraphCell* node, WYNRouteMapArea* area)
