@@ -245,9 +245,10 @@ RouteMapState Expected(const RouteMapSketch& sketch, ql::Extent extent)
 // Eight stations: Shift-JIS, empty and long texts, every pair of flags,
 // text lists empty, of one empty text and of several, a position left of
 // and above the page and one at its far corner, a station with no link and
-// no area. Links run both ways between Station and Harbour. Harbour and
-// Dock stand in two areas; one area is left empty, another loses its only
-// station when that station is removed, which also takes two links.
+// no area. Links run both ways between the first station and Harbour.
+// Harbour and Dock stand in two areas; one area is left empty, another
+// loses its only station when that station is removed, which also takes
+// two links.
 const RouteMapSketch kMainMap{
     {24, 20},
     {
