@@ -480,4 +480,34 @@ ql::ILayer* LayerAt(ql::IList* layers, int index)
     return static_cast<ql::ILayer*>(At(layers, index));
 }
 
+namespace {
+
+void CollectLayers(ql::IList* layers, std::vector<ql::ILayer*>* out)
+{
+    ql::ForEach(layers, [&](ql::IObject* object) {
+        auto* layer = static_cast<ql::ILayer*>(object);
+        out->push_back(layer);
+        if (layer->HasChildren())
+            CollectLayers(layer->GetChildren(), out);
+    });
+}
+
+}  // namespace
+
+std::vector<ql::ILayer*> AllLayers(ql::IDocument* document)
+{
+    std::vector<ql::ILayer*> layers;
+    ql::ForEach(document->GetPages(),
+                [&](ql::IObject* page) { CollectLayers(static_cast<ql::IPage*>(page)->GetLayers(), &layers); });
+    return layers;
+}
+
+ql::ILayer* Named(ql::IDocument* document, const std::string& name)
+{
+    for (ql::ILayer* layer : AllLayers(document))
+        if (name == layer->GetName())
+            return layer;
+    return nullptr;
+}
+
 }  // namespace document_file_test

@@ -195,6 +195,11 @@ std::vector<uint8_t> SketchedPixels(const PictureSketch& picture);
 ql::IDocument* MakeRouteMapDocument(PlugIns& plugIns);
 
 ql::IPage* PageAt(ql::IDocument* document, int index);
+
+// Every layer of the document, page by page, depth first, children after
+// their group; and the first of them with the name, or null.
+std::vector<ql::ILayer*> AllLayers(ql::IDocument* document);
+ql::ILayer* Named(ql::IDocument* document, const std::string& name);
 ql::ILayer* LayerAt(ql::IList* layers, int index);
 
 }  // namespace document_file_test

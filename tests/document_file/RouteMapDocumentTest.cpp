@@ -318,33 +318,6 @@ const Layout kLayouts[] = {
     {"a_route_map_on_each_page", {{0, true, false, "map A", &kMainMap}, {1, false, false, "map B", &kSecondMap}}},
 };
 
-// Every layer of a tree, depth first, children after their group.
-void CollectLayers(ql::IList* layers, std::vector<ql::ILayer*>* out)
-{
-    ql::ForEach(layers, [&](ql::IObject* object) {
-        auto* layer = static_cast<ql::ILayer*>(object);
-        out->push_back(layer);
-        if (layer->HasChildren())
-            CollectLayers(layer->GetChildren(), out);
-    });
-}
-
-std::vector<ql::ILayer*> AllLayers(ql::IDocument* document)
-{
-    std::vector<ql::ILayer*> layers;
-    ql::ForEach(document->GetPages(),
-                [&](ql::IObject* page) { CollectLayers(static_cast<ql::IPage*>(page)->GetLayers(), &layers); });
-    return layers;
-}
-
-ql::ILayer* Named(ql::IDocument* document, const std::string& name)
-{
-    for (ql::ILayer* layer : AllLayers(document))
-        if (name == layer->GetName())
-            return layer;
-    return nullptr;
-}
-
 ql::Extent PageSize(ql::IDocument* document, int page)
 {
     ql::Extent size{0, 0};

@@ -64,33 +64,6 @@ void PrintTo(const CellState& cell, std::ostream* out)
 
 using CanvasState = std::map<std::pair<int, int>, CellState>;
 
-// Every layer of a tree, depth first, children after their group.
-void CollectLayers(ql::IList* layers, std::vector<ql::ILayer*>* out)
-{
-    ql::ForEach(layers, [&](ql::IObject* object) {
-        auto* layer = static_cast<ql::ILayer*>(object);
-        out->push_back(layer);
-        if (layer->HasChildren())
-            CollectLayers(layer->GetChildren(), out);
-    });
-}
-
-std::vector<ql::ILayer*> AllLayers(ql::IDocument* document)
-{
-    std::vector<ql::ILayer*> layers;
-    ql::ForEach(document->GetPages(),
-                [&](ql::IObject* page) { CollectLayers(static_cast<ql::IPage*>(page)->GetLayers(), &layers); });
-    return layers;
-}
-
-ql::ILayer* Named(ql::IDocument* document, const std::string& name)
-{
-    for (ql::ILayer* layer : AllLayers(document))
-        if (name == layer->GetName())
-            return layer;
-    return nullptr;
-}
-
 std::string NameOfModel(ql::IDocument* document, const void* model)
 {
     if (!model)

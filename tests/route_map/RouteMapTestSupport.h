@@ -25,6 +25,7 @@ using route_map::WYNRouteMapCell;
 using route_map::WYNRouteMapModel;
 using test_support::Bytes;
 using test_support::Hex;
+using test_support::HexText;
 
 using Ids = std::vector<int32_t>;
 using LinkIds = std::vector<std::pair<int32_t, int32_t>>;
@@ -172,21 +173,6 @@ inline void Fill(ql::TImage32Buffer& picture, int32_t width, int32_t height, uin
 }
 
 // ---- Records ----
-
-// Bytes as spaced hexadecimal pairs, so that a record that differs from the
-// one expected shows where.
-inline std::string HexText(const Bytes& bytes)
-{
-    static const char kDigits[] = "0123456789ABCDEF";
-    std::string text;
-    for (uint8_t byte : bytes) {
-        if (!text.empty())
-            text += ' ';
-        text += kDigits[byte >> 4];
-        text += kDigits[byte & 15];
-    }
-    return text;
-}
 
 // n zero bytes as hexadecimal pairs, for the reserved runs of a record.
 inline std::string Zeros(int count) { return std::string(static_cast<size_t>(count) * 2, '0'); }

@@ -39,6 +39,21 @@ inline Bytes Hex(const std::string& text)
     return bytes;
 }
 
+// Bytes as spaced hexadecimal pairs, so that a record that differs from the
+// one expected shows where.
+inline std::string HexText(const Bytes& bytes)
+{
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    for (uint8_t byte : bytes) {
+        if (!text.empty())
+            text += ' ';
+        text += kDigits[byte >> 4];
+        text += kDigits[byte & 15];
+    }
+    return text;
+}
+
 // Whether a record may use typed values or only raw bytes; a mask record
 // stores raw bytes alone, so a typed value there fails the test.
 enum class Access { AnyValue, BytesOnly };

@@ -27,6 +27,7 @@ namespace tip_test {
 using Rows = std::vector<std::string>;
 using test_support::Bytes;
 using test_support::Hex;
+using test_support::HexText;
 
 // ---- Colours by letter ----
 
@@ -425,21 +426,6 @@ inline LoadResult Load(ql::IModel& model, const Bytes& bytes, ObjectTable& table
     const bool read = model.Read(reader.get(), 100);
     auto* limit = dynamic_cast<ql::IReadLimit*>(reader.get());
     return LoadResult{read, limit ? limit->RemainingBytes() : -1};
-}
-
-// Bytes as spaced hexadecimal pairs, so that a record that differs from the
-// one expected shows where.
-inline std::string HexText(const Bytes& bytes)
-{
-    static const char kDigits[] = "0123456789ABCDEF";
-    std::string text;
-    for (uint8_t byte : bytes) {
-        if (!text.empty())
-            text += ' ';
-        text += kDigits[byte >> 4];
-        text += kDigits[byte & 15];
-    }
-    return text;
 }
 
 inline Bytes Concat(std::initializer_list<Bytes> parts)
