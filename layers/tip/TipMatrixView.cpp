@@ -80,13 +80,14 @@ void ForEachTip(const ql::DrawSurface& surface, const ql::Rect& destination, ql:
         skipColumns = StepsBeforeSurface(x0, tipW);
         right = std::min<int64_t>(right, surface.width);
     }
+    const TipGrid& grid = *model->GetMatrix();
     for (; (y >> ql::kFixedShift) < bottom && row < settings.rows; y += tipH, ++row) {
         int64_t x = x0 + skipColumns * tipW;
         for (int64_t col = column + skipColumns; (x >> ql::kFixedShift) < right && col < settings.columns;
              x += tipW, ++col) {
             const TipRect area{x >> ql::kFixedShift, y >> ql::kFixedShift, (x + tipW) >> ql::kFixedShift,
                                (y + tipH) >> ql::kFixedShift};
-            visit(model->GetMatrix()->At(static_cast<int>(col), static_cast<int>(row)), static_cast<int>(col),
+            visit(grid.At(static_cast<int>(col), static_cast<int>(row)), static_cast<int>(col),
                   static_cast<int>(row), area);
         }
     }

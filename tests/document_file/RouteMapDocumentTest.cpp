@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ByteText.h"
+#include "DocumentFixture.h"
 #include "Documents.h"
 #include "RouteMapModel.h"
 
@@ -325,29 +326,8 @@ ql::Extent PageSize(ql::IDocument* document, int page)
     return size;
 }
 
-class RouteMapDocument : public ::testing::Test {
+class RouteMapDocument : public DocumentFixture {
 protected:
-    void SetUp() override { Errors().clear(); }
-    void TearDown() override
-    {
-        EXPECT_TRUE(Errors().empty());
-        EXPECT_EQ(RegisteredProducts(plugIns.get()), 0) << "objects left registered";
-    }
-
-    // Saves the document, sweeps it and loads the bytes; the loaded document
-    // must save to the same bytes. Null when it did not load.
-    ql::IDocument* Reload(ql::IDocument* document)
-    {
-        const Bytes saved = Save(plugIns.get(), document);
-        plugIns->SweepDocument(document);
-        EXPECT_FALSE(saved.empty());
-        ql::IDocument* loaded = Load(plugIns.get(), saved);
-        if (loaded) {
-            EXPECT_EQ(Save(plugIns.get(), loaded), saved) << "save, load, save changed the bytes";
-        }
-        return loaded;
-    }
-
     WYNRouteMapModel* MapNamed(ql::IDocument* document, const char* name)
     {
         WYNRouteMapModel* model = RouteMapOf(plugIns, Named(document, name));
@@ -392,7 +372,6 @@ protected:
         return document;
     }
 
-    PlugIns plugIns{PLUGIN_DIR};
 };
 
 // ---- Saving and loading ----

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ByteText.h"
+#include "DocumentFixture.h"
 #include "Documents.h"
 #include "MatrixCell.h"
 #include "MatrixModel.h"
@@ -283,29 +284,8 @@ ql::IDocument* MakeTipScene(PlugIns& plugIns, const Layout& layout)
     return document;
 }
 
-class TipDocument : public ::testing::Test {
+class TipDocument : public DocumentFixture {
 protected:
-    void SetUp() override { Errors().clear(); }
-    void TearDown() override
-    {
-        EXPECT_TRUE(Errors().empty());
-        EXPECT_EQ(RegisteredProducts(plugIns.get()), 0) << "objects left registered";
-    }
-
-    // Saves the document, sweeps it and loads the bytes; the loaded document
-    // must save to the same bytes. Null when it did not load.
-    ql::IDocument* Reload(ql::IDocument* document)
-    {
-        const Bytes saved = Save(plugIns.get(), document);
-        plugIns->SweepDocument(document);
-        EXPECT_FALSE(saved.empty());
-        ql::IDocument* loaded = Load(plugIns.get(), saved);
-        if (loaded) {
-            EXPECT_EQ(Save(plugIns.get(), loaded), saved) << "save, load, save changed the bytes";
-        }
-        return loaded;
-    }
-
     // The canvas's cells are those expected and draw what they name.
     void ExpectCanvas(ql::IDocument* document, const CanvasState& cells, const std::map<std::string, uint8_t>& tints)
     {
@@ -316,7 +296,6 @@ protected:
         EXPECT_TRUE(SamePixels(Drawn(canvas), Expected(grid, cells, tints), grid.x * kTip));
     }
 
-    PlugIns plugIns{PLUGIN_DIR};
 };
 
 // ---- Saving and loading ----

@@ -13,6 +13,7 @@
 #include "RouteMapModel.h"
 #include "qlpim/PlugInManager.h"
 #include "support/ByteStream.h"
+#include "support/StandardRecord.h"
 
 // Models, stations, records and checks for the route map's tests.
 namespace route_map_test {
@@ -26,6 +27,7 @@ using route_map::WYNRouteMapModel;
 using test_support::Bytes;
 using test_support::Hex;
 using test_support::HexText;
+using test_support::LoadResult;
 
 using Ids = std::vector<int32_t>;
 using LinkIds = std::vector<std::pair<int32_t, int32_t>>;
@@ -177,33 +179,10 @@ inline void Fill(ql::TImage32Buffer& picture, int32_t width, int32_t height, uin
 // n zero bytes as hexadecimal pairs, for the reserved runs of a record.
 inline std::string Zeros(int count) { return std::string(static_cast<size_t>(count) * 2, '0'); }
 
-// A model's record as the standard writer of the manager library stores it.
-inline Bytes Save(ql::IModel& model)
-{
-    ql::Owned<ql::IWriter> writer(QLCreateStandardWriter());
-    int version = 0;
-    EXPECT_TRUE(model.Write(writer.get(), &version));
-    EXPECT_EQ(version, 100);
-    Bytes bytes(static_cast<size_t>(writer->GetSize()));
-    writer->CopyTo(bytes.data());
-    return bytes;
-}
-
-struct LoadResult {
-    bool read;
-    int64_t left;  // bytes the reader still held afterwards
-};
-
-// Reads a record through the standard reader of the manager library.
-inline LoadResult Load(ql::IModel& model, const Bytes& bytes)
-{
-    ql::Owned<ql::IReader> reader(QLCreateStandardReader());
-    reader->SetSize(static_cast<int>(bytes.size()));
-    reader->CopyFrom(bytes.data());
-    const bool read = model.Read(reader.get(), 100);
-    auto* limit = dynamic_cast<ql::IReadLimit*>(reader.get());
-    return LoadResult{read, limit ? limit->RemainingBytes() : -1};
-}
+// A model's record as the standard writer of the manager library stores it,
+// and read back through its standard reader.
+inline Bytes Save(ql::IModel& model) { return test_support::SaveRecord(model); }
+inline LoadResult Load(ql::IModel& model, const Bytes& bytes) { return test_support::LoadRecord(model, bytes); }
 
 // A reader of a byte vector that notes every read asking for more than the
 // data still holds: a record that checks its lengths against the stream

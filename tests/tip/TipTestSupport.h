@@ -18,6 +18,7 @@
 #include "TipModels.h"
 #include "qlpim/PlugInManager.h"
 #include "support/ByteStream.h"
+#include "support/StandardRecord.h"
 
 // Pictures, surfaces, models and streams for the tip layers' tests. Pixels
 // are named by letters, so that expected pictures can be written out as rows
@@ -28,6 +29,7 @@ using Rows = std::vector<std::string>;
 using test_support::Bytes;
 using test_support::Hex;
 using test_support::HexText;
+using test_support::LoadResult;
 
 // ---- Colours by letter ----
 
@@ -398,34 +400,12 @@ private:
     ql::TList list;
 };
 
-// A model's record as the standard writer of the manager library stores it.
-inline Bytes Save(ql::IModel& model, ObjectTable& table)
-{
-    ql::Owned<ql::IWriter> writer(QLCreateStandardWriter());
-    writer->SetObjectTable(table.Get());
-    int version = 0;
-    EXPECT_TRUE(model.Write(writer.get(), &version));
-    EXPECT_EQ(version, 100);
-    Bytes bytes(static_cast<size_t>(writer->GetSize()));
-    writer->CopyTo(bytes.data());
-    return bytes;
-}
-
-struct LoadResult {
-    bool read;
-    int64_t left;  // bytes the reader still held afterwards
-};
-
-// Reads a record through the standard reader of the manager library.
+// A model's record as the standard writer of the manager library stores it,
+// and read back through its standard reader, with the table's objects.
+inline Bytes Save(ql::IModel& model, ObjectTable& table) { return test_support::SaveRecord(model, table.Get()); }
 inline LoadResult Load(ql::IModel& model, const Bytes& bytes, ObjectTable& table)
 {
-    ql::Owned<ql::IReader> reader(QLCreateStandardReader());
-    reader->SetSize(static_cast<int>(bytes.size()));
-    reader->CopyFrom(bytes.data());
-    reader->SetObjectTable(table.Get());
-    const bool read = model.Read(reader.get(), 100);
-    auto* limit = dynamic_cast<ql::IReadLimit*>(reader.get());
-    return LoadResult{read, limit ? limit->RemainingBytes() : -1};
+    return test_support::LoadRecord(model, bytes, table.Get());
 }
 
 inline Bytes Concat(std::initializer_list<Bytes> parts)
