@@ -98,17 +98,27 @@ void FloodFillEmpty(benchmark::State& state)
     Cells(state);
 }
 
+// A similarity map worked out in whole beforehand, as the span fill reads
+// it: only the filling is measured.
+struct ReadyRows {
+    std::vector<uint8_t>& bytes;
+    int width;
+
+    uint8_t* Row(int y, int, int) { return bytes.data() + static_cast<size_t>(y) * width; }
+};
+
 void FloodSpans(benchmark::State& state)
 {
     const int side = static_cast<int>(state.range(0));
     matrix::MaskBitmap mask;
     mask.Resize(side, side);
     std::vector<uint8_t> similarity;
+    ReadyRows rows{similarity, side};
     for (auto _ : state) {
         state.PauseTiming();
-        similarity.assign(static_cast<size_t>(side) * side, 0);
+        similarity.assign(static_cast<size_t>(side) * side, 255);
         state.ResumeTiming();
-        matrix::select::FloodSpans(mask, similarity, ql::Point{side / 2, side / 2});
+        matrix::select::FloodSpans(mask, rows, ql::Point{side / 2, side / 2});
     }
     Cells(state);
 }

@@ -69,6 +69,13 @@ int LastNonZero(const uint8_t* row, int from, int to)
     return x;
 }
 
+// Whether every cell of inner (clipped, possibly empty) lies in outer.
+bool Encloses(const ql::Rect& outer, const ql::Rect& inner)
+{
+    return inner == ql::kEmptyRect || (outer.left <= inner.left && outer.top <= inner.top &&
+                                       outer.right >= inner.right && outer.bottom >= inner.bottom);
+}
+
 }  // namespace
 
 bool MatrixMask::IsSameKind(ql::IMask* other) { return dynamic_cast<MatrixMask*>(other) != nullptr; }
@@ -82,6 +89,7 @@ void MatrixMask::CopyFrom(ql::IMask* source)
         return;
     selected = other->selected;
     bounds = other->bounds;
+    boundsHoldAll = other->boundsHoldAll;
 }
 
 ql::IMaskProperty* MatrixMask::CreateProperty() { return new (std::nothrow) MatrixMaskProperty(); }
@@ -112,6 +120,7 @@ bool MatrixMask::Read(ql::IReader* reader, int)
         Reset();
         return false;
     }
+    boundsHoldAll = false;
     return true;
 }
 
@@ -126,6 +135,7 @@ void MatrixMask::FitToModel(ql::IModel* model)
         return;
     }
     bitmap.Fill(0);
+    boundsHoldAll = true;
 }
 
 bool MatrixMask::GetSelectionBounds(ql::Rect* out)
@@ -154,8 +164,12 @@ void MatrixMask::SelectMatching(ql::IModel* model, ql::ICell* sample, int tolera
     auto* grid = dynamic_cast<IMatrixModel*>(model);
     if (!grid || !sample)
         return;
-    select::ForEachSimilar(grid, sample, tolerance, bitmap.Width(), bitmap.Height(),
-                           [&](int x, int y) { bitmap.Row(y)[x] = 255; });
+    select::ForEachSimilarRow(grid, sample, tolerance, bitmap.Width(), bitmap.Height(),
+                              [&](int y, const uint8_t* similar, int width) {
+                                  uint8_t* row = bitmap.Row(y);
+                                  for (int x = 0; x < width; ++x)
+                                      row[x] |= similar[x];
+                              });
     RecalcBounds(WholeGrid());
 }
 
@@ -269,7 +283,10 @@ void MatrixMask::FillPolygon(uint8_t value, const ql::Point* points, int count)
 
 // The filled cells take the similarity byte of the seed, not value: a flood
 // from a cell that matches selects its region, one from a cell that does
-// not (tolerance 0) deselects it.
+// not (tolerance 0) deselects it. Only the cells the flood reaches are
+// compared, and when the bounds held every non-zero byte before, only they
+// and the filled cells are rescanned: the bounds come out as a rescan of
+// the whole grid would give them.
 void MatrixMask::FloodFill(uint8_t, IMatrixModel* model, const ql::Point& seed, int tolerance)
 {
     if (!model || !bitmap.Contains(seed.x, seed.y))
@@ -277,18 +294,15 @@ void MatrixMask::FloodFill(uint8_t, IMatrixModel* model, const ql::Point& seed, 
     const ql::Owned<ql::ICell> reference = select::CopyCellAt(model, seed);
     if (!reference)
         return;
-    const int width = bitmap.Width();
-    std::vector<uint8_t> similarity;
-    try {
-        similarity.resize(static_cast<size_t>(width) * static_cast<size_t>(bitmap.Height()));
-    } catch (const std::bad_alloc&) {
+    select::SimilarCells cells(model, reference.get(), tolerance);
+    select::SimilarityRows similarity(cells, bitmap.Width(), bitmap.Height());
+    if (!cells.IsValid() || !similarity.IsValid())
         return;
-    }
-    uint8_t* map = similarity.data();
-    select::ForEachSimilar(model, reference.get(), tolerance, width, bitmap.Height(),
-                           [&](int x, int y) { map[static_cast<size_t>(y) * width + x] = 255; });
-    select::FloodSpans(bitmap, similarity, seed);
-    RecalcBounds(WholeGrid());
+    const ql::Rect filled = select::FloodSpans(bitmap, similarity, seed);
+    if (!boundsHoldAll)
+        RecalcBounds(WholeGrid());
+    else
+        RecalcBounds(bounds == ql::kEmptyRect ? filled : ql::UniteRects(bounds, filled));
 }
 
 void MatrixMask::SelectSimilar(uint8_t value, IMatrixModel* model, const ql::Point& seed, int tolerance)
@@ -298,8 +312,12 @@ void MatrixMask::SelectSimilar(uint8_t value, IMatrixModel* model, const ql::Poi
     const ql::Owned<ql::ICell> reference = select::CopyCellAt(model, seed);
     if (!reference)
         return;
-    select::ForEachSimilar(model, reference.get(), tolerance, bitmap.Width(), bitmap.Height(),
-                           [&](int x, int y) { bitmap.Row(y)[x] = value; });
+    select::ForEachSimilarRow(model, reference.get(), tolerance, bitmap.Width(), bitmap.Height(),
+                              [&](int y, const uint8_t* similar, int width) {
+                                  uint8_t* row = bitmap.Row(y);
+                                  for (int x = 0; x < width; ++x)
+                                      row[x] = static_cast<uint8_t>((row[x] & ~similar[x]) | (value & similar[x]));
+                              });
     RecalcBounds(WholeGrid());
 }
 
@@ -322,10 +340,15 @@ ql::Rect* MatrixMask::GetBounds(ql::Rect* out)
 
 // Looks only inside the hint (clipped to the grid). When it finds nothing
 // the bounds become the all-zero rectangle, so that "nothing selected" has
-// one form and cropping to it keeps the layer as it is.
+// one form and cropping to it keeps the layer as it is. The new bounds hold
+// every non-zero byte when the whole grid was looked at, or when the old
+// ones did and lay inside the hint.
 void MatrixMask::RecalcBounds(const ql::Rect& hint)
 {
     const ql::Rect area = ClipToGrid(hint, bitmap.Width(), bitmap.Height());
+    const ql::Rect old = ClipToGrid(bounds, bitmap.Width(), bitmap.Height());
+    boundsHoldAll = area == ClipToGrid(WholeGrid(), bitmap.Width(), bitmap.Height()) ||
+                    (boundsHoldAll && Encloses(area, old));
     ql::Rect found{area.right, area.bottom, area.left, area.top};
     selected = false;
     for (int y = area.top; y < area.bottom; ++y) {
@@ -352,6 +375,7 @@ void MatrixMask::Reset()
     bitmap.Clear();
     selected = false;
     bounds = ql::kEmptyRect;
+    boundsHoldAll = true;
 }
 
 }  // namespace matrix

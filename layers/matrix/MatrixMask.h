@@ -41,6 +41,12 @@ using MatrixMaskProperty = ql::TProperty<ql::IMaskProperty, MatrixMaskData>;
 // selected flag and the bounding rectangle of the non-zero bytes, as far as
 // its operations keep them up to date (see RecalcBounds). "Nothing
 // selected" is always the all-zero rectangle.
+//
+// It also knows whether every non-zero byte lies inside the bounds (true
+// unless a record was read or a rescan left out part of the old bounds), so
+// that a flood rescans only the old bounds and the cells it filled and
+// still finds the bounds a rescan of the whole grid would. Bytes written
+// through GetBitmap are the writer's to rescan.
 class MatrixMask final : public IMatrixMask {
 public:
     static constexpr int kRecordVersion = 100;
@@ -93,6 +99,7 @@ private:
 
     bool selected = false;
     ql::Rect bounds{0, 0, 0, 0};
+    bool boundsHoldAll = true;
     MaskBitmap bitmap;
 };
 

@@ -16,6 +16,23 @@ public:
     virtual void SetGridSize(const ql::Point& size) = 0;
 };
 
+// Offered beside IMatrixModel by a model that can compare a whole run of its
+// cells with a reference at once, instead of three calls a cell. Not a slot
+// of the model's interface: selection asks for it with dynamic_cast and
+// compares cell by cell when a model does not offer it.
+class ICellRunComparison {
+public:
+    // out[i] := 255 when |reference.Compare(cell (column + i, row))| is below
+    // tolerance, else 0, for the count cells of the run, which lie inside the
+    // grid. False, with out untouched, when the reference is not a cell the
+    // model compares in runs.
+    virtual bool CompareRun(ql::ICell* reference, int tolerance, int column, int row, int count,
+                            uint8_t* out) = 0;
+
+protected:
+    ~ICellRunComparison() = default;
+};
+
 // The model's grid size as non-negative columns and rows, whatever sign the
 // model reports.
 inline ql::Point GridSizeOf(IMatrixModel* model)
