@@ -5,6 +5,7 @@
 
 #include "MatrixCell.h"
 #include "MatrixModel.h"
+#include "RGBImageModel.h"
 #include "RouteMapModel.h"
 #include "TipMatrixModel.h"
 #include "ql/Limits.h"
@@ -467,6 +468,51 @@ ql::IDocument* MakeRouteMapDocument(PlugIns& plugIns)
             plugIns->SweepDocument(document);
         return nullptr;
     }
+    return document;
+}
+
+ql::ILayer* AddRGBImageLayer(PlugIns& plugIns, ql::IPage* page, ql::IList* layers, ql::Extent size)
+{
+    plugIns.QueueDialogScript({platform::DialogAction::SetText(1000, std::to_string(size.width)),
+                               platform::DialogAction::SetText(1001, std::to_string(size.height)),
+                               platform::DialogAction::Press(platform::kIdOk)});
+    return AddLayer(plugIns, "RGBImageLayer", page, layers);
+}
+
+__attribute__((no_sanitize("vptr"))) ql::Image32* RGBPictureOf(PlugIns& plugIns, ql::ILayer* layer)
+{
+    if (!IsOfKind(plugIns, layer, "RGBImageLayer"))
+        return nullptr;
+    return static_cast<rgb_image::RGBImageModel*>(layer->GetModel())->GetImage();
+}
+
+void PaintTraced(ql::Image32& picture, uint8_t tint)
+{
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            uint8_t* pixel = picture.rows[static_cast<std::size_t>(y)] + 4 * x;
+            pixel[0] = static_cast<uint8_t>(x);
+            pixel[1] = static_cast<uint8_t>(y);
+            pixel[2] = tint;
+            pixel[3] = static_cast<uint8_t>(255 - 10 * x);
+        }
+}
+
+ql::IDocument* MakeRGBImageDocument(PlugIns& plugIns)
+{
+    ql::IDocument* document = MakeBoardDocument(plugIns);
+    ql::IPage* board = document ? PageAt(document, 0) : nullptr;
+    ql::ILayer* layer = board ? AddRGBImageLayer(plugIns, board, board->GetLayers(), ql::Extent{24, 16}) : nullptr;
+    ql::Image32* picture = RGBPictureOf(plugIns, layer);
+    if (!picture) {
+        if (document)
+            plugIns->SweepDocument(document);
+        return nullptr;
+    }
+    PaintTraced(*picture, 0x5A);
+    const ql::Point at{40, 30};
+    layer->SetPosition(&at);
+    layer->SetOpacity(200);
     return document;
 }
 

@@ -17,6 +17,10 @@ namespace route_map {
 class WYNRouteMapModel;
 }  // namespace route_map
 
+namespace ql {
+struct Image32;
+}  // namespace ql
+
 namespace document_file_test {
 
 using Bytes = std::vector<uint8_t>;
@@ -193,6 +197,25 @@ std::vector<uint8_t> SketchedPixels(const PictureSketch& picture);
 // The board-game document whose board route map holds a few stations,
 // links both ways, areas and small pictures.
 ql::IDocument* MakeRouteMapDocument(PlugIns& plugIns);
+
+// ---- RGB images ----
+
+// An RGB image layer made for a page, its size typed into its size dialog,
+// appended to a layer list.
+ql::ILayer* AddRGBImageLayer(PlugIns& plugIns, ql::IPage* page, ql::IList* layers, ql::Extent size);
+
+// The picture an RGB image layer's model holds, null unless the layer's
+// creator is the RGB image kind. The model's class lives in its module;
+// here it is declared only.
+ql::Image32* RGBPictureOf(PlugIns& plugIns, ql::ILayer* layer);
+
+// Gives every pixel of the picture a value that tells where it is: blue x,
+// green y, red tint and an alpha that falls along the row.
+void PaintTraced(ql::Image32& picture, uint8_t tint);
+
+// The board-game document with an RGB image layer of 24 x 16 pixels on its
+// board page, painted with PaintTraced, placed at (40, 30) with opacity 200.
+ql::IDocument* MakeRGBImageDocument(PlugIns& plugIns);
 
 ql::IPage* PageAt(ql::IDocument* document, int index);
 

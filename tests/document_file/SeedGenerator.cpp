@@ -48,6 +48,7 @@ int main(int argc, char** argv)
         {"extreme-values.qld", MakeExtremesDocument, WithLargestLayerCount},
         {"tip-layers.qld", MakeTipLayersDocument, AsSaved},
         {"route-map.qld", MakeRouteMapDocument, AsSaved},
+        {"rgb-image.qld", MakeRGBImageDocument, AsSaved},
     };
     for (const auto& seed : seeds) {
         // Each seed gets plug-ins of its own: dialogs keep what they were
