@@ -49,6 +49,7 @@ int NewFile(const Invocation& invocation);
 int Info(const Invocation& invocation);
 int Render(const Invocation& invocation);
 int AddLayer(const Invocation& invocation);
+int AddImage(const Invocation& invocation);
 int CutTips(const Invocation& invocation);
 int PlaceTip(const Invocation& invocation);
 int Route(const Invocation& invocation);

@@ -25,6 +25,8 @@ const CommandEntry kCommands[] = {
     {"render", quorlin::Render, "render FILE PAGE OUT.png", "draw a page (number or name) as a PNG picture"},
     {"add-layer", quorlin::AddLayer, "add-layer FILE PAGE KIND [TIPS]",
      "add a layer of the kind (class name) after the page's layers, save FILE"},
+    {"add-image", quorlin::AddImage, "add-image FILE PAGE PICTURE.png",
+     "add an RGB image layer holding a PNG picture after the page's layers, save FILE"},
     {"tips", quorlin::CutTips, "tips FILE PICTURE.png", "cut a PNG picture into the tip buffer of the buffer page, save FILE"},
     {"place", quorlin::PlaceTip, "place FILE PAGE LAYER C R FROM-PAGE FROM-LAYER TC TR [TURN]",
      "put tip (TC, TR) of a tip layer on cell (C, R) of a tip canvas, save FILE"},

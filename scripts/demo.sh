@@ -4,7 +4,8 @@
 # list the plug-ins, make a board-game document, save it, load it back and
 # draw its board page; then cut a picture into the tip buffer, lay a tip
 # canvas on the board from its tips in several orientations and draw both
-# pages; then lay out a small route map of areas, stations and links and
+# pages; then lay a picture on the board as an RGB image layer and draw it;
+# then lay out a small route map of areas, stations and links and
 # list it. The build log goes to build/demo/build.log; its tail
 # is shown only when the build fails.
 set -euo pipefail
@@ -52,6 +53,12 @@ done
 echo "== board page with the canvas drawn to $out/tips-board.png, tip buffer to $out/tips-buffer.png"
 "$quorlin" render "$tips" 1 "$out/tips-board.png"
 "$quorlin" render "$tips" 2 "$out/tips-buffer.png"
+echo "== tests/data/tiles.png laid on the board page of $out/image.qld as an RGB image layer, drawn to $out/image-board.png"
+image=$out/image.qld
+"$quorlin" new --board-size 320x240 "$image"
+"$quorlin" add-image "$image" 1 tests/data/tiles.png
+"$quorlin" info "$image"
+"$quorlin" render "$image" 1 "$out/image-board.png"
 echo "== a route map on the board page of $out/route.qld: two areas, four stations in a ring of links, one of them one way"
 route=$out/route.qld
 "$quorlin" new "$route"

@@ -485,6 +485,51 @@ add-layer board.qld 1 WYNRouteMapLayer --grid 4x4 --tip-size 8x8|quorlin: --tip-
 EOF
     [ "$(ls -A)" = "board.qld" ] || fail "files left: $(ls -A)"
     ;;
+add-image)
+    run new --board-size 80x60 board.qld
+    expect_status 0 "new"
+    run render board.qld 1 ../before.png
+    expect_status 0 "render before"
+    run add-image board.qld 1 "$data/tiles.png"
+    expect_status 0 "add-image"
+    [ "$(cat ../out)" = 'layer 4 "RGBイメージ1" 64 x 64' ] || fail "new layer: $(cat ../out)"
+    run add-image board.qld "チップ" "$data/tiles.png"
+    expect_status 0 "add-image to a page named"
+    [ "$(cat ../out)" = 'layer 2 "RGBイメージ1" 64 x 64' ] || fail "new layer on page 2: $(cat ../out)"
+    # The layers take the picture's size, not the page's.
+    run info board.qld
+    expect_status 0 "info"
+    expect_line '    layer 4 "RGBイメージ1" RGBImageLayer 64x64'
+    expect_line '    layer 2 "RGBイメージ1" RGBImageLayer 64x64'
+    run render board.qld 1 ../after.png
+    expect_status 0 "render with the picture"
+    ! cmp -s ../before.png ../after.png || fail "the picture is not drawn"
+    [ "$(ls -A)" = "board.qld" ] || fail "files left: $(ls -A)"
+    ;;
+add-image-failures)
+    run new board.qld
+    expect_status 0 "new"
+    printf 'not a picture' >../broken.png
+    cp board.qld ../original.qld
+    plugin_copy without-images QLRGBImageLayer.so
+    while IFS='|' read -r status arguments message; do
+        # shellcheck disable=SC2086
+        run $arguments
+        expect_status "$status" "quorlin $arguments"
+        expect_error "$message"
+        cmp -s board.qld ../original.qld || fail "quorlin $arguments changed board.qld"
+    done <<EOF
+1|add-image board.qld 1 ../broken.png|quorlin: ../broken.png: not a PNG picture
+1|add-image board.qld 1 ../missing.png|quorlin: ../missing.png: no such file
+1|add-image board.qld 9 $data/tiles.png|quorlin: board.qld: no page 9
+1|add-image ../missing.qld 1 $data/tiles.png|quorlin: ../missing.qld: no such file
+1|--plugins $scratch/without-images add-image board.qld 1 $data/tiles.png|quorlin: no layer kind RGBImageLayer
+EOF
+    run add-image board.qld 1
+    expect_status 2 "add-image with a missing argument"
+    grep -q '^usage: ' ../err || fail "no usage for a missing argument"
+    [ "$(ls -A)" = "board.qld" ] || fail "files left: $(ls -A)"
+    ;;
 tips-and-place)
     run new --buffer-size 64x64 board.qld
     expect_status 0 "new"
