@@ -1,9 +1,14 @@
 // Mask selection on square grids of 256, 1024 and 4096 cells a side, beside
 // memset of the same number of bytes: flood fill and similarity selection
-// read every cell through the model's cell interface, polygon fill writes
+// read cells through the model's cell interface, polygon fill writes
 // spans. Items are cells, so time per cell can be compared across sizes.
 // FloodSpans is the flood's own span filling on a ready similarity map,
 // without reading the model: the part that memset bounds from below.
+// On RGB pictures, whose model compares whole runs of pixels, a flood of an
+// empty 4096 x 4096 picture and one of 4096 x 4096 pixels of noise that are
+// all alike, similarity selection on the noise and a flood that selects a
+// 2 x 2 region of an 8000 x 8000 picture are set against the span filling
+// of 4096 x 4096 cells at the end.
 // Polygon fill is also measured against the number of vertices, with combs of
 // 10,000 and 80,000 vertices on a 1024 grid: one lying wholly above the grid,
 // one whose teeth cross every row of it. The time per vertex of the larger
@@ -21,6 +26,7 @@
 
 #include "MaskSelect.h"
 #include "MatrixMask.h"
+#include "RGBImageModel.h"
 #include "support/ByteCell.h"
 #include "support/NullParts.h"
 
@@ -76,7 +82,12 @@ struct FittedMask {
     matrix::MatrixMask mask;
 };
 
-void Cells(benchmark::State& state) { state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(0)); }
+void Cells(benchmark::State& state)
+{
+    state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(0));
+    state.counters["seconds"] =
+        benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
 
 void Memset(benchmark::State& state)
 {
@@ -137,6 +148,79 @@ void SelectSimilar(benchmark::State& state)
     for (auto _ : state)
         grid.mask.SelectSimilar(255, &grid.model, ql::Point{0, 7}, 1);
     Cells(state);
+}
+
+// ---- RGB pictures ----
+
+// A side x side picture, every pixel transparent or noise, and a mask
+// fitted to it.
+struct RGBPicture {
+    RGBPicture(int side, bool noisy)
+    {
+        const ql::Extent size{side, side};
+        model.SetExtent(&size);
+        ql::Image32& image = *model.GetImage();
+        uint32_t state = 1;
+        for (int32_t i = 0; noisy && i < image.size; ++i) {
+            state = state * 1664525u + 1013904223u;
+            image.pixels[i] = static_cast<uint8_t>(state >> 24);
+        }
+        mask.FitToModel(&model);
+    }
+
+    rgb_image::RGBImageModel model;
+    matrix::MatrixMask mask;
+};
+
+void RGBFloodFillEmpty(benchmark::State& state)
+{
+    const int side = static_cast<int>(state.range(0));
+    RGBPicture picture(side, false);
+    for (auto _ : state)
+        picture.mask.FloodFill(255, &picture.model, ql::Point{side / 2, side / 2}, 1);
+    Cells(state);
+}
+
+// Noise with a tolerance that finds every pixel alike: the flood fills the
+// whole picture and works out the distance of every pixel.
+void RGBFloodFillNoise(benchmark::State& state)
+{
+    const int side = static_cast<int>(state.range(0));
+    RGBPicture picture(side, true);
+    for (auto _ : state)
+        picture.mask.FloodFill(255, &picture.model, ql::Point{side / 2, side / 2}, 130306);
+    Cells(state);
+}
+
+// A sample of middle grey with a tolerance that takes about a third of the
+// noise.
+void RGBSelectMatching(benchmark::State& state)
+{
+    const int side = static_cast<int>(state.range(0));
+    RGBPicture picture(side, true);
+    rgb_image::RGBImageCell sample;
+    sample.value = 0xFF808080;
+    for (auto _ : state)
+        picture.mask.SelectMatching(&picture.model, &sample, 40000);
+    Cells(state);
+}
+
+constexpr int kLargePicture = 8000;
+
+// One click on an opaque 2 x 2 square in the middle of a large transparent
+// picture, kept for every run.
+void RGBFloodSmallRegion(benchmark::State& state)
+{
+    static RGBPicture picture(kLargePicture, false);
+    ql::Image32& image = *picture.model.GetImage();
+    constexpr int middle = kLargePicture / 2;
+    for (int y = middle; y < middle + 2; ++y)
+        for (int x = middle; x < middle + 2; ++x)
+            std::memset(image.rows[static_cast<size_t>(y)] + 4 * x, 0xFF, 4);
+    for (auto _ : state)
+        picture.mask.FloodFill(255, &picture.model, ql::Point{middle, middle}, 1);
+    state.counters["seconds"] =
+        benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // A diamond touching the middle of every side.
@@ -201,6 +285,8 @@ void Sizes(benchmark::internal::Benchmark* b)
     b->Arg(256)->Arg(1024)->Arg(4096)->Unit(benchmark::kMicrosecond);
 }
 
+void Largest(benchmark::internal::Benchmark* b) { b->Arg(4096)->Unit(benchmark::kMillisecond); }
+
 void Vertices(benchmark::internal::Benchmark* b)
 {
     b->Arg(kSmallComb)->Arg(kLargeComb)->Unit(benchmark::kMicrosecond);
@@ -212,6 +298,10 @@ BENCHMARK(FloodSpans)->Apply(Sizes);
 BENCHMARK(FloodFillStriped)->Apply(Sizes);
 BENCHMARK(SelectSimilar)->Apply(Sizes);
 BENCHMARK(PolygonFill)->Apply(Sizes);
+BENCHMARK(RGBFloodFillEmpty)->Apply(Largest);
+BENCHMARK(RGBFloodFillNoise)->Apply(Largest);
+BENCHMARK(RGBSelectMatching)->Apply(Largest);
+BENCHMARK(RGBFloodSmallRegion)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PolygonCombAbove)->Apply(Vertices);
 BENCHMARK(PolygonCombAcross)->Apply(Vertices);
 
@@ -228,9 +318,36 @@ void PrintGrowth(const bench_support::CounterReporter& runs)
     }
 }
 
+// The RGB selections against the span filling of 4096 x 4096 cells.
+void PrintSelection(const bench_support::CounterReporter& runs)
+{
+    const auto kernel = runs.Of("FloodSpans/4096", "seconds");
+    if (!kernel || *kernel <= 0)
+        return;
+    std::printf("\nRGB selection / span filling of 4096 x 4096 cells on a ready map (%.2f ms):\n", *kernel * 1e3);
+    if (const auto flood = runs.Of("RGBFloodFillEmpty/4096", "seconds"))
+        std::printf("  FloodFill, empty 4096 x 4096 picture      %8.2f   (aim: at most 3)\n", *flood / *kernel);
+    if (const auto noise = runs.Of("RGBFloodFillNoise/4096", "seconds"))
+        std::printf("  FloodFill, 4096 x 4096 noise, all alike   %8.2f\n", *noise / *kernel);
+    const auto select = runs.Of("RGBSelectMatching/4096", "seconds");
+    const auto rate = runs.Of("RGBSelectMatching/4096", "items_per_second");
+    if (select && rate)
+        std::printf("  SelectMatching, 4096 x 4096 noise         %8.2f   %.0f Mpx/s (aim: at least 300)\n",
+                    *select / *kernel, *rate / 1e6);
+    if (const auto small = runs.Of("RGBFloodSmallRegion", "seconds"))
+        std::printf("  FloodFill, 2 x 2 region of 8000 x 8000    %8.4f   %.1f us (aim: under 1000)\n",
+                    *small / *kernel, *small * 1e6);
+}
+
+void PrintFigures(const bench_support::CounterReporter& runs)
+{
+    PrintGrowth(runs);
+    PrintSelection(runs);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    return bench_support::RunAndPrintRatios(argc, argv, PrintGrowth);
+    return bench_support::RunAndPrintRatios(argc, argv, PrintFigures);
 }

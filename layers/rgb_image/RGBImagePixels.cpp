@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "ql/Limits.h"
 
@@ -57,19 +58,39 @@ int ColourDistance(Pixel a, Pixel b)
 }
 
 // The same arithmetic as ColourDistance, laid out so that the compiler can
-// work on many pixels at once.
+// work on many pixels at once, a block at a time. The memory of the block a
+// little way ahead is asked for early: a run through a large picture then
+// goes at the speed of the arithmetic, not of the memory.
 void MarkSimilarPixels(Pixel reference, int tolerance, const uint8_t* pixels, int count, uint8_t* out)
 {
+    constexpr int kBlock = 64;
+    constexpr int kAhead = 1024;
+    constexpr int kCacheLine = 64;
     const int alpha = Channel(reference, 3);
     const int blue = Channel(reference, 0) * alpha;
     const int green = Channel(reference, 1) * alpha;
     const int red = Channel(reference, 2) * alpha;
-    for (int i = 0; i < count; ++i) {
-        const uint8_t* pixel = pixels + 4 * i;
-        const int weight = pixel[3];
-        const int distance = std::abs(blue - pixel[0] * weight) + std::abs(green - pixel[1] * weight) +
-                             DivideBy255(std::abs(red - pixel[2] * weight));
-        out[i] = distance < tolerance ? 255 : 0;
+    for (int start = 0; start < count; start += kBlock) {
+        if (start + kAhead < count)
+            for (int line = 0; line < kBlock * 4; line += kCacheLine)
+                __builtin_prefetch(pixels + 4 * (start + kAhead) + line);
+        const int end = std::min(count, start + kBlock);
+        // Blocks of one colour, a picture's background most of all, are
+        // found alike or not as a whole: equal pixels are at distance 0.
+        Pixel differs = 0;
+        for (int i = start; i < end; ++i)
+            differs |= LoadPixel(pixels + 4 * i) ^ reference;
+        if (differs == 0) {
+            std::memset(out + start, 0 < tolerance ? 255 : 0, static_cast<size_t>(end - start));
+            continue;
+        }
+        for (int i = start; i < end; ++i) {
+            const uint8_t* pixel = pixels + 4 * i;
+            const int weight = pixel[3];
+            const int distance = std::abs(blue - pixel[0] * weight) + std::abs(green - pixel[1] * weight) +
+                                 DivideBy255(std::abs(red - pixel[2] * weight));
+            out[i] = distance < tolerance ? 255 : 0;
+        }
     }
 }
 

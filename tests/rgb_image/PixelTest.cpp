@@ -5,6 +5,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "RGBImagePixels.h"
 #include "RGBImageTestSupport.h"
@@ -91,26 +92,39 @@ INSTANTIATE_TEST_SUITE_P(
                       DistanceCase{"red_truncates", 0xFF010000, 0xFF000000, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The pixels of a row, as a picture holds them.
+Bytes RowOf(const std::vector<Pixel>& pixels)
+{
+    Bytes row(pixels.size() * 4);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        rgb_image::StorePixel(&row[4 * i], pixels[i]);
+    return row;
+}
+
 // The comparison of whole rows gives, pixel by pixel, what the distance
-// gives, for references and pixels of every kind and tolerances around it.
+// gives, for references and pixels of every kind, for rows of many colours
+// and rows mostly of the reference's own colour, and for tolerances around
+// the distances.
 TEST(MarkSimilarPixels, AgreesWithTheDistance)
 {
-    const Picture references = Noise(64, 1, 7);
-    Picture pixels = Noise(257, 1, 11);
+    std::vector<Pixel> varied = Noise(257, 1, 11).pixels;
     for (Pixel extreme : {0x00000000u, 0xFFFFFFFFu, 0xFF000000u, 0x00FFFFFFu, 0xFFFF0000u, 0x01FFFFFFu})
-        pixels.pixels.push_back(extreme);
-    Bytes row(pixels.pixels.size() * 4);
-    for (size_t i = 0; i < pixels.pixels.size(); ++i)
-        rgb_image::StorePixel(&row[4 * i], pixels.pixels[i]);
-    for (Pixel reference : references.pixels) {
-        for (int tolerance : {-1, 0, 1, 255, 256, 30000, 65281, 130305, 130306}) {
-            Bytes marks(pixels.pixels.size(), 7);
-            rgb_image::MarkSimilarPixels(reference, tolerance, row.data(), static_cast<int>(pixels.pixels.size()),
-                                         marks.data());
-            for (size_t i = 0; i < pixels.pixels.size(); ++i)
-                ASSERT_EQ(marks[i], ColourDistance(reference, pixels.pixels[i]) < tolerance ? 255 : 0)
-                    << std::hex << reference << " against " << pixels.pixels[i] << std::dec << ", tolerance "
-                    << tolerance;
+        varied.push_back(extreme);
+    for (Pixel reference : Noise(64, 1, 7).pixels) {
+        std::vector<Pixel> plain(300, reference);
+        plain[100] = reference ^ 0x00010000;
+        plain[299] = 0;
+        for (const std::vector<Pixel>& pixels : {varied, plain}) {
+            const Bytes row = RowOf(pixels);
+            for (int tolerance : {-1, 0, 1, 255, 256, 30000, 65281, 130305, 130306}) {
+                Bytes marks(pixels.size(), 7);
+                rgb_image::MarkSimilarPixels(reference, tolerance, row.data(), static_cast<int>(pixels.size()),
+                                             marks.data());
+                for (size_t i = 0; i < pixels.size(); ++i)
+                    ASSERT_EQ(marks[i], ColourDistance(reference, pixels[i]) < tolerance ? 255 : 0)
+                        << std::hex << reference << " against " << pixels[i] << std::dec << " at " << i
+                        << ", tolerance " << tolerance;
+            }
         }
     }
 }
