@@ -85,6 +85,11 @@ public:
     using Elements = std::list<IObject*>;
     using Iterator = TIterator<Elements>;
 
+    // Where an element stands. An owner that keeps the position of what it
+    // appends takes that element out again without a search, however long
+    // the list; the position holds until its element leaves the list.
+    using Position = std::list<IObject*>::iterator;
+
     TList() = default;
     TList(const TList&) = delete;
     TList& operator=(const TList&) = delete;
@@ -148,6 +153,18 @@ public:
         if (out)
             Place(out, found);
         return found != elements.end();
+    }
+
+    Position Append(IObject* item)
+    {
+        const Position at = elements.insert(elements.end(), item);
+        Enter(at);
+        return at;
+    }
+    void EraseAt(Position at)
+    {
+        Leave(at);
+        elements.erase(at);
     }
 
 private:

@@ -195,7 +195,7 @@ bool GraphModel::Adopt(GraphCell* node)
 {
     if (!byId.emplace(node->id, node).second)
         return false;
-    nodes.Add(node);
+    node->place = nodes.Append(node);
     return true;
 }
 
@@ -208,22 +208,32 @@ void GraphModel::Link(GraphCell* from, GraphCell* to)
         return;
     link->SetLeft(from);
     link->SetRight(to);
-    links.Add(link);
-    byEnds.emplace(std::make_pair(from, to), link);
-    touching[from].push_back(link);
-    touching[to].push_back(link);
+    link->place = links.Append(link);
+    link->nextOut = from->firstOut;
+    if (from->firstOut)
+        from->firstOut->previousOut = link;
+    from->firstOut = link;
+    ++from->outCount;
+    link->nextIn = to->firstIn;
+    if (to->firstIn)
+        to->firstIn->previousIn = link;
+    to->firstIn = link;
+    ++to->inCount;
 }
 
 void GraphModel::Unlink(GraphLink* link)
 {
     GraphCell* from = LeftOf(link);
     GraphCell* to = RightOf(link);
-    byEnds.erase({from, to});
-    for (GraphCell* end : {from, to}) {
-        std::vector<GraphLink*>& ends = touching[end];
-        ends.erase(std::remove(ends.begin(), ends.end(), link), ends.end());
-    }
-    links.Remove(link);
+    (link->previousOut ? link->previousOut->nextOut : from->firstOut) = link->nextOut;
+    if (link->nextOut)
+        link->nextOut->previousOut = link->previousOut;
+    --from->outCount;
+    (link->previousIn ? link->previousIn->nextIn : to->firstIn) = link->nextIn;
+    if (link->nextIn)
+        link->nextIn->previousIn = link->previousIn;
+    --to->inCount;
+    links.EraseAt(link->place);
     link->Destroy();
 }
 
@@ -234,8 +244,6 @@ void GraphModel::ClearGraph()
     nodes.Clear();
     links.Clear();
     byId.clear();
-    byEnds.clear();
-    touching.clear();
     nextId = 1;
 }
 
@@ -271,15 +279,12 @@ void GraphModel::RemoveGraphNode(GraphCell* node)
 {
     if (!node || FindNode(node->id) != node)
         return;
-    const auto ends = touching.find(node);
-    if (ends != touching.end()) {
-        const std::vector<GraphLink*> gone = ends->second;
-        for (GraphLink* link : gone)
-            Unlink(link);
-        touching.erase(node);
-    }
+    while (node->firstOut)
+        Unlink(node->firstOut);
+    while (node->firstIn)
+        Unlink(node->firstIn);
     byId.erase(node->id);
-    nodes.Remove(node);
+    nodes.EraseAt(node->place);
     node->Destroy();
 }
 
@@ -304,7 +309,8 @@ void GraphModel::RemoveGraphLink(GraphCell* from, GraphCell* to)
 void GraphModel::AssignGraph(GraphModel& other)
 {
     ClearGraph();
-    std::unordered_map<GraphCell*, GraphCell*> copies;
+    std::unordered_map<GraphCell*, GraphCell*> copies(other.byId.size());
+    byId.reserve(other.byId.size());
     for (GraphCell* node : ElementsOf<GraphCell>(&other.nodes)) {
         auto* copy = dynamic_cast<GraphCell*>(node->NewInstance());
         if (!copy)
@@ -416,7 +422,8 @@ bool GraphModel::ReadGraph(ql::IReader* reader)
     // The record's identifiers and the nodes they name in the model. A
     // node whose identifier came earlier in the record, or is in use in the
     // model, is dropped, and the record's links to it are skipped.
-    std::unordered_map<int32_t, GraphCell*> named;
+    std::unordered_map<int32_t, GraphCell*> named(read.size());
+    byId.reserve(byId.size() + read.size());
     int64_t highest = 0;
     const bool wasEmpty = nodes.GetCount() == 0;
     for (GraphCell* node : read) {

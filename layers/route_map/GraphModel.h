@@ -27,6 +27,7 @@
 namespace route_map {
 
 class GraphModel;
+class GraphLink;
 
 // One node. Its identifier and position are plain fields: the modules that
 // work on route maps read and write them directly.
@@ -73,6 +74,18 @@ public:
         reader->ReadLong(&ignored);
         return true;
     }
+
+private:
+    friend class GraphModel;
+
+    // Where the node stands in the model's list, and the model's links that
+    // leave and that enter it, threaded through the links themselves: a
+    // node reaches its links, and leaves the model, without a search.
+    ql::TList::Position place{};
+    GraphLink* firstOut = nullptr;
+    GraphLink* firstIn = nullptr;
+    int32_t outCount = 0;
+    int32_t inCount = 0;
 };
 
 // Nodes are addressed by cells; the address exists because every model
@@ -86,7 +99,18 @@ public:
 };
 
 // A link from its left node to its right node; it owns neither.
-class GraphLink : public ql::TPair {};
+class GraphLink : public ql::TPair {
+private:
+    friend class GraphModel;
+
+    // Where the link stands in the model's list, and its neighbours among
+    // the links of its left node and of its right node.
+    ql::TList::Position place{};
+    GraphLink* nextOut = nullptr;
+    GraphLink* previousOut = nullptr;
+    GraphLink* nextIn = nullptr;
+    GraphLink* previousIn = nullptr;
+};
 
 struct GraphModelData {
     int32_t nodeWidth;
@@ -96,9 +120,10 @@ struct GraphModelData {
 using GraphModelProperty = ql::TProperty<ql::IModelProperty, GraphModelData>;
 
 // The graph model. Besides the lists in the order nodes and links were
-// added, it keeps indexes so that finding a node by identifier, checking a
-// link for a duplicate and removing a node with its links cost the same
-// however large the map is.
+// added, it keeps an index of the nodes by identifier, and each node keeps
+// its own links, so that finding a node, checking a link for a duplicate
+// and removing a node with its links cost the same however large the map
+// is.
 class GraphModel : public ql::IModel {
 public:
     GraphModel() = default;
@@ -150,6 +175,8 @@ public:
     // already in the same direction is not added.
     virtual void AddLink(GraphCell* from, GraphCell* to) { AddGraphLink(from, to); }
     virtual void RemoveLink(GraphCell* from, GraphCell* to) { RemoveGraphLink(from, to); }
+    // The lists are for reading: nodes and links come and go through the
+    // model's operations, which keep its indexes.
     virtual ql::IList* GetNodes() { return &nodes; }
     virtual ql::IList* GetLinks() { return &links; }
     virtual GraphLink* NewLink() { return new (std::nothrow) GraphLink(); }
@@ -160,11 +187,22 @@ public:
         const auto found = byId.find(identifier);
         return found == byId.end() ? nullptr : found->second;
     }
-    // The link from one node to another, or null.
+    // The link from one node to another, or null: looked for among the
+    // fewer of the links leaving one and entering the other.
     GraphLink* FindLink(GraphCell* from, GraphCell* to) const
     {
-        const auto found = byEnds.find({from, to});
-        return found == byEnds.end() ? nullptr : found->second;
+        if (!from || !to)
+            return nullptr;
+        if (from->outCount <= to->inCount) {
+            for (GraphLink* link = from->firstOut; link; link = link->nextOut)
+                if (link->GetRight() == to)
+                    return link;
+        } else {
+            for (GraphLink* link = to->firstIn; link; link = link->nextIn)
+                if (link->GetLeft() == from)
+                    return link;
+        }
+        return nullptr;
     }
     int32_t NextId() const { return nextId; }
 
@@ -196,13 +234,6 @@ protected:
     ql::TList links;
 
 private:
-    struct EndsHash {
-        size_t operator()(const std::pair<GraphCell*, GraphCell*>& ends) const
-        {
-            return std::hash<GraphCell*>()(ends.first) * 31 + std::hash<GraphCell*>()(ends.second);
-        }
-    };
-
     // Appends a node that carries its identifier already; false, with the
     // node not taken, when the identifier is in use.
     bool Adopt(GraphCell* node);
@@ -210,8 +241,6 @@ private:
     void Unlink(GraphLink* link);
 
     std::unordered_map<int32_t, GraphCell*> byId;
-    std::unordered_map<std::pair<GraphCell*, GraphCell*>, GraphLink*, EndsHash> byEnds;
-    std::unordered_map<GraphCell*, std::vector<GraphLink*>> touching;
 };
 
 }  // namespace route_map

@@ -1,5 +1,6 @@
 #include "RouteMapModel.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -173,21 +174,58 @@ WYNRouteMapArea* WYNRouteMapModel::AddDefaultArea()
     return area;
 }
 
+void WYNRouteMapModel::Join(WYNRouteMapCell* station, WYNRouteMapArea* area)
+{
+    station->areaPlaces.push_back({area, area->nodes.Append(station)});
+}
+
+void WYNRouteMapModel::LeaveAreas(WYNRouteMapCell* station, WYNRouteMapArea* area)
+{
+    auto& places = station->areaPlaces;
+    const auto leaving = [area](const WYNRouteMapCell::AreaPlace& at) { return !area || at.area == area; };
+    for (const auto& at : places)
+        if (leaving(at))
+            at.area->nodes.EraseAt(at.place);
+    places.erase(std::remove_if(places.begin(), places.end(), leaving), places.end());
+}
+
+WYNRouteMapArea* WYNRouteMapModel::FirstAreaOf(WYNRouteMapCell* station)
+{
+    if (!station || station->areaPlaces.empty())
+        return nullptr;
+    if (station->areaPlaces.size() == 1)
+        return station->areaPlaces.front().area;
+    return static_cast<WYNRouteMapArea*>(ql::FindIf(&areas, [&](ql::IObject* area) {
+        return std::any_of(station->areaPlaces.begin(), station->areaPlaces.end(),
+                           [&](const WYNRouteMapCell::AreaPlace& at) { return at.area == area; });
+    }));
+}
+
+// The area's stations forget it before it goes.
+void WYNRouteMapModel::DestroyArea(WYNRouteMapArea* area)
+{
+    ql::ForEach(&area->nodes, [area](ql::IObject* node) {
+        auto& places = static_cast<WYNRouteMapCell*>(node)->areaPlaces;
+        places.erase(std::remove_if(places.begin(), places.end(),
+                                    [area](const WYNRouteMapCell::AreaPlace& at) { return at.area == area; }),
+                     places.end());
+    });
+    areas.Remove(area);
+    area->Destroy();
+}
+
 void WYNRouteMapModel::DestroyAreas()
 {
-    for (WYNRouteMapArea* area : Areas()) {
-        area->nodes.Clear();
-        area->Destroy();
-    }
-    areas.Clear();
+    for (WYNRouteMapArea* area : Areas())
+        DestroyArea(area);
 }
 
 // Each copied area takes the other's name, colour and stations, found by
 // identifier among the copied nodes as a read finds them.
 void WYNRouteMapModel::Assign(WYNRouteMapModel& other)
 {
-    AssignGraph(other);
     DestroyAreas();
+    AssignGraph(other);
     for (WYNRouteMapArea* theirs : other.Areas()) {
         WYNRouteMapArea* area = MakeDefaultArea();
         if (!area)
@@ -195,8 +233,8 @@ void WYNRouteMapModel::Assign(WYNRouteMapModel& other)
         area->name = theirs->name;
         area->colour = theirs->colour;
         ql::ForEach(&theirs->nodes, [&](ql::IObject* node) {
-            if (GraphCell* copy = FindNode(static_cast<GraphCell*>(node)->id))
-                area->nodes.Add(copy);
+            if (WYNRouteMapCell* copy = StationOf(FindNode(static_cast<GraphCell*>(node)->id)))
+                Join(copy, area);
         });
         areas.Add(area);
     }
@@ -278,8 +316,8 @@ bool WYNRouteMapModel::ReadRouteMap(ql::IReader* reader)
         for (int32_t m = 0; m < members; ++m) {
             int32_t identifier = 0;
             reader->ReadLong(&identifier);
-            if (GraphCell* node = FindNode(identifier))
-                area->nodes.Add(node);
+            if (WYNRouteMapCell* station = StationOf(FindNode(identifier)))
+                Join(station, area);
         }
         areas.Add(area);
     }

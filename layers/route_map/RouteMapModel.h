@@ -23,6 +23,9 @@ struct Colour {
     uint8_t zero;
 };
 
+class WYNRouteMapArea;
+class WYNRouteMapModel;
+
 // A station. The texts are Shift-JIS; the flags and the text list are plain
 // fields that the modules read and write directly.
 class WYNRouteMapCell : public GraphCell {
@@ -63,9 +66,19 @@ public:
     virtual const char* GetPassEvent() { return passEvent.c_str(); }
 
 private:
+    friend class WYNRouteMapModel;
+
     bool WriteStation(ql::IWriter* writer);
     // The texts and flags read replace the station's, all or none.
     bool ReadStation(ql::IReader* reader);
+
+    // The areas of its model that hold the station, and where it stands in
+    // each, so that it leaves them without a search.
+    struct AreaPlace {
+        WYNRouteMapArea* area;
+        ql::TList::Position place;
+    };
+    std::vector<AreaPlace> areaPlaces;
 };
 
 class WYNRouteMapAddress : public GraphAddress {
@@ -160,38 +173,32 @@ public:
     }
     void RemoveNode(GraphCell* node) override
     {
-        for (auto* area : Areas())
-            area->nodes.Remove(node);
+        if (WYNRouteMapCell* station = StationOf(node))
+            LeaveAreas(station, nullptr);
         RemoveGraphNode(node);
     }
 
     virtual WYNRouteMapArea* AddArea() { return AddDefaultArea(); }
     virtual void RemoveArea(WYNRouteMapArea* area)
     {
-        if (!area || !areas.Find(nullptr, area))
-            return;
-        areas.Remove(area);
-        area->Destroy();
+        if (area && areas.Find(nullptr, area))
+            DestroyArea(area);
     }
     // Only the model's own stations go into the model's own areas: an area
     // must never keep a station that can leave without the model seeing it.
     virtual void AddNodeToArea(GraphCell* node, WYNRouteMapArea* area)
     {
-        if (node && area && FindNode(node->id) == node && areas.Find(nullptr, area))
-            area->nodes.Add(node);
+        WYNRouteMapCell* station = StationOf(node);
+        if (station && area && areas.Find(nullptr, area))
+            Join(station, area);
     }
     virtual void RemoveNodeFromArea(GraphCell* node, WYNRouteMapArea* area)
     {
-        if (area)
-            area->nodes.Remove(node);
+        WYNRouteMapCell* station = StationOf(node);
+        if (station && area)
+            LeaveAreas(station, area);
     }
-    virtual WYNRouteMapArea* GetNodeArea(GraphCell* node)
-    {
-        for (auto* area : Areas())
-            if (area->nodes.Find(nullptr, node))
-                return area;
-        return nullptr;
-    }
+    virtual WYNRouteMapArea* GetNodeArea(GraphCell* node) { return FirstAreaOf(StationOf(node)); }
     virtual ql::IList* GetAreas() { return &areas; }
     // The pictures are drawn by the route map view, which is not built yet:
     // these draw nothing.
@@ -214,6 +221,19 @@ public:
     ql::TImage32Buffer connectionPicture;
 
 private:
+    // The model's own station with this node's identifier, when it is the
+    // node itself; null otherwise.
+    WYNRouteMapCell* StationOf(GraphCell* node)
+    {
+        return node && FindNode(node->id) == node ? dynamic_cast<WYNRouteMapCell*>(node) : nullptr;
+    }
+    void Join(WYNRouteMapCell* station, WYNRouteMapArea* area);
+    // Takes the station out of the area, every time it is there; out of
+    // every area when the area is null.
+    void LeaveAreas(WYNRouteMapCell* station, WYNRouteMapArea* area);
+    // The first area in list order that holds the station, or null.
+    WYNRouteMapArea* FirstAreaOf(WYNRouteMapCell* station);
+    void DestroyArea(WYNRouteMapArea* area);
     // The next default area: the name "新規地域N" and colour N - 1 (of 20,
     // round) of the area counter, which it advances.
     WYNRouteMapArea* MakeDefaultArea();

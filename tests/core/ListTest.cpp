@@ -210,6 +210,38 @@ TEST(ListTest, AnswersAsAPlainSequenceThroughRandomChanges)
     }
 }
 
+// An owner that keeps the positions of what it appends takes out exactly
+// the occurrence it names, whether or not the list has started finding its
+// elements; Find then answers from what is left.
+TEST(ListTest, EraseAtTakesOutTheOccurrenceAtThePosition)
+{
+    for (const bool searchedFirst : {false, true}) {
+        SCOPED_TRACE(searchedFirst ? "after a search" : "before any search");
+        ql::TList list;
+        const ql::TList::Position firstA = list.Append(&a);
+        list.Append(&b);
+        const ql::TList::Position secondA = list.Append(&a);
+        const ql::TList::Position onlyC = list.Append(&c);
+        if (searchedFirst) {
+            EXPECT_TRUE(list.Find(nullptr, &b));
+        }
+        list.EraseAt(firstA);
+        EXPECT_EQ(Contents(list), (std::vector<ql::IObject*>{&b, &a, &c}));
+        Iterator found(list);
+        ASSERT_TRUE(list.Find(found, &a));
+        EXPECT_EQ(found->Get(), &a);
+        found->Next();
+        EXPECT_EQ(found->Get(), &c) << "Find stops at the remaining occurrence";
+        list.EraseAt(onlyC);
+        list.EraseAt(secondA);
+        EXPECT_EQ(Contents(list), (std::vector<ql::IObject*>{&b}));
+        EXPECT_FALSE(list.Find(nullptr, &a));
+        EXPECT_FALSE(list.Find(nullptr, &c));
+        list.Remove(&b);
+        EXPECT_EQ(list.GetCount(), 0);
+    }
+}
+
 // Ending a list never ends its elements.
 class Counted : public ql::TPair {
 public:

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <random>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -208,6 +210,79 @@ TEST_F(StationAreas, RemoveAreaTakesOnlyThatArea)
     model.RemoveArea(nullptr);
     EXPECT_EQ(AreasOf(model), (std::vector<WYNRouteMapArea*>{b, c}));
     EXPECT_EQ(AreasOf(other).size(), 1u);
+}
+
+TEST_F(StationAreas, AStationOfARemovedAreaLeavesTheOthersCleanly)
+{
+    model.AddNodeToArea(stations[0], a);
+    model.AddNodeToArea(stations[0], b);
+    model.AddNodeToArea(stations[0], a);
+    model.RemoveArea(a);
+    model.RemoveNodeFromArea(stations[0], a);
+    model.RemoveNode(stations[0]);
+    EXPECT_EQ(IdsOf(*b), (Ids{}));
+    ExpectWellFormed(model);
+}
+
+// Stations join and leave areas, areas and stations come and go, at
+// random. Every area must hold what a plain list of its stations holds,
+// and every station's area must be the first area in list order that holds
+// it, whatever happened before.
+TEST(StationAreasAtRandom, AnswerAsPlainListsWould)
+{
+    WYNRouteMapModel model;
+    std::vector<WYNRouteMapCell*> stations;
+    std::vector<std::pair<WYNRouteMapArea*, std::vector<WYNRouteMapCell*>>> areas;
+    const auto areaAt = [&](size_t i) { return areas[i % areas.size()].first; };
+    std::mt19937 random(11);
+    for (int step = 0; step < 3000; ++step) {
+        if (stations.size() < 3 || random() % 8 == 0)
+            stations.push_back(AddStationAt(model, step, step));
+        if (areas.size() < 2 || random() % 16 == 0)
+            areas.emplace_back(model.AddArea(), std::vector<WYNRouteMapCell*>{});
+        const size_t which = random() % stations.size();
+        WYNRouteMapCell* station = stations[which];
+        const size_t area = random() % areas.size();
+        const auto leave = [&](std::vector<WYNRouteMapCell*>& held) {
+            held.erase(std::remove(held.begin(), held.end(), station), held.end());
+        };
+        switch (random() % 6) {
+        case 0:
+        case 1:
+            model.AddNodeToArea(station, areaAt(area));
+            areas[area].second.push_back(station);
+            break;
+        case 2:
+            model.RemoveNodeFromArea(station, areaAt(area));
+            leave(areas[area].second);
+            break;
+        case 3:
+            model.RemoveNode(station);
+            for (auto& held : areas)
+                leave(held.second);
+            stations.erase(stations.begin() + static_cast<std::ptrdiff_t>(which));
+            break;
+        case 4:
+            if (random() % 4 == 0) {
+                model.RemoveArea(areaAt(area));
+                areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(area));
+            }
+            break;
+        default:
+            break;
+        }
+        ASSERT_EQ(AreasOf(model).size(), areas.size()) << "step " << step;
+        for (const auto& [held, expected] : areas)
+            ASSERT_EQ(ElementsOf<WYNRouteMapCell>(&held->nodes), expected) << "step " << step;
+        for (WYNRouteMapCell* each : stations) {
+            WYNRouteMapArea* first = nullptr;
+            for (const auto& [held, expected] : areas)
+                if (!first && std::find(expected.begin(), expected.end(), each) != expected.end())
+                    first = held;
+            ASSERT_EQ(model.GetNodeArea(each), first) << "step " << step;
+        }
+    }
+    ExpectWellFormed(model);
 }
 
 // An area holds stations of its own model only, so that no area keeps a
