@@ -1,24 +1,29 @@
-// Route maps of 10,000 and 100,000 stations, each with twice as many links
-// between random stations (the few that repeat a link or join a station to
-// itself are dropped by the model) and 20 areas, every station in one of
-// them at random. Every map is made from a fixed seed, so each run measures
-// the same maps. Measured, for each size:
+// Route maps of 10,000 and 100,000 stations laid as a map is drawn: lines
+// of 50 stations, each joined to the next both ways, and each line's first
+// station joined both ways to a station of the map picked at random; twice
+// as many links as stations. 20 areas, every station in one of them at
+// random. Every map is made from a fixed seed, so each run measures the same
+// maps. Measured, for each size:
 //   Add     adding the stations, their area places and the links to a new
 //           model;
 //   Remove  removing 1% of the stations, picked at random, each taking its
 //           links and its area place with it;
 //   Save    writing the whole map into the standard writer;
 //   Load    reading the saved map into a new model;
-// and, as the baseline of the machine's memory,
+// and, as the baselines of the machine's memory,
 //   Walk    reading every station's identifier and both ends' identifiers
 //           of every link through the model's lists: the least a save
-//           has to touch.
+//           has to touch, in the order a save touches it;
+//   Visit   finding 1% of the stations, picked at random as Remove picks
+//           them, by identifier and reading their positions: the least a
+//           removal has to touch. Each run visits other stations, so that
+//           it does not find those of the run before in the caches.
 // Every run reports stations per second. At the end each operation's time
 // on the larger map is set against its time on the smaller one: 10 when
-// the work grows with the map, and the aim is at most 12. The walk's ratio
-// beside them tells how much of the growth is the larger map no longer
-// fitting in the processor's caches. With --benchmark_repetitions the
-// ratios are taken from the medians.
+// the work grows with the map, and the aim is at most 12. The baselines'
+// ratios beside them tell how much of the growth is the larger map no
+// longer fitting in the processor's caches. With --benchmark_repetitions
+// the ratios are taken from the medians.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -44,7 +49,7 @@ using route_map::WYNRouteMapModel;
 constexpr int kSmall = 10000;
 constexpr int kLarge = 100000;
 constexpr int kAreas = 20;
-constexpr int kLinksPerStation = 2;
+constexpr int kLineLength = 50;
 constexpr int kRemovedPerHundred = 1;
 constexpr int kMapSide = 4096;
 
@@ -54,6 +59,8 @@ struct Plan {
     std::vector<std::pair<int32_t, int32_t>> positions;
     std::vector<int> areas;
     std::vector<std::pair<int, int>> links;
+    // Every station once, in random order; Remove takes the first 1%.
+    std::vector<int> shuffled;
     std::vector<int> removed;
 };
 
@@ -70,15 +77,17 @@ Plan MakePlan(int stations)
         plan.positions.emplace_back(x, coordinate(random));
         plan.areas.push_back(area(random));
     }
-    for (int i = 0; i < stations * kLinksPerStation; ++i) {
-        const int from = station(random);
-        plan.links.emplace_back(from, station(random));
+    for (int i = 1; i < stations; ++i) {
+        const int other = i % kLineLength == 0 ? station(random) : i - 1;
+        plan.links.emplace_back(i, other);
+        plan.links.emplace_back(other, i);
     }
     std::vector<int> order(static_cast<size_t>(stations));
     for (int i = 0; i < stations; ++i)
         order[static_cast<size_t>(i)] = i;
     std::shuffle(order.begin(), order.end(), random);
     plan.removed.assign(order.begin(), order.begin() + stations / 100 * kRemovedPerHundred);
+    plan.shuffled = std::move(order);
     return plan;
 }
 
@@ -213,19 +222,47 @@ void Load(benchmark::State& state)
     CountStations(state, stations);
 }
 
+// Every station's identifier and both ends' identifiers of every link.
+int64_t WalkAll(WYNRouteMapModel& model)
+{
+    int64_t sum = 0;
+    ql::ForEach(model.GetNodes(), [&](ql::IObject* node) { sum += static_cast<GraphCell*>(node)->id; });
+    ql::ForEach(model.GetLinks(), [&](ql::IObject* object) {
+        auto* link = static_cast<ql::IPair*>(object);
+        sum += static_cast<GraphCell*>(link->GetLeft())->id - static_cast<GraphCell*>(link->GetRight())->id;
+    });
+    return sum;
+}
+
 void Walk(benchmark::State& state)
 {
     const int stations = static_cast<int>(state.range(0));
     WYNRouteMapModel model;
     Build(model, PlanFor(stations));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WalkAll(model));
+    CountStations(state, stations);
+}
+
+void Visit(benchmark::State& state)
+{
+    const int stations = static_cast<int>(state.range(0));
+    const Plan& plan = PlanFor(stations);
+    WYNRouteMapModel model;
+    const std::vector<GraphCell*> nodes = Build(model, plan);
+    std::vector<int32_t> identifiers;
+    for (int station : plan.shuffled)
+        identifiers.push_back(nodes[static_cast<size_t>(station)]->id);
+    const size_t visited = plan.removed.size();
+    size_t first = 0;
     for (auto _ : state) {
         int64_t sum = 0;
-        ql::ForEach(model.GetNodes(), [&](ql::IObject* node) { sum += static_cast<GraphCell*>(node)->id; });
-        ql::ForEach(model.GetLinks(), [&](ql::IObject* object) {
-            auto* link = static_cast<ql::IPair*>(object);
-            sum += static_cast<GraphCell*>(link->GetLeft())->id - static_cast<GraphCell*>(link->GetRight())->id;
-        });
+        for (size_t i = first; i < first + visited; ++i) {
+            const GraphCell* node = model.FindNode(identifiers[i]);
+            sum += node->x + node->y;
+        }
         benchmark::DoNotOptimize(sum);
+        first = first + 2 * visited <= identifiers.size() ? first + visited : 0;
     }
     CountStations(state, stations);
 }
@@ -235,6 +272,7 @@ BENCHMARK(Remove)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(Save)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(Load)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(Walk)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(Visit)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
 
 void PrintRatios(const bench_support::CounterReporter& reporter)
 {
@@ -244,7 +282,7 @@ void PrintRatios(const bench_support::CounterReporter& reporter)
         return single ? single : reporter.Of(run + "_median", counter);
     };
     std::printf("\ntime with %d stations / time with %d (10 when linear; the aim is at most 12):\n", kLarge, kSmall);
-    for (const char* operation : {"Add", "Remove", "Save", "Load", "Walk"}) {
+    for (const char* operation : {"Add", "Remove", "Save", "Load", "Walk", "Visit"}) {
         const auto small = of(std::string(operation) + "/" + std::to_string(kSmall), "seconds");
         const auto large = of(std::string(operation) + "/" + std::to_string(kLarge), "seconds");
         if (!small || !large || *small <= 0)
