@@ -16,8 +16,8 @@ int Channel(Pixel pixel, int index) { return static_cast<int>(pixel >> (8 * inde
 
 Pixel WithAlpha(Pixel pixel, int alpha) { return (pixel & 0x00FFFFFF) | static_cast<Pixel>(alpha) << 24; }
 
-// x / 255 for x from 0 to 255 x 255, without a division: the loops that compare
-// whole rows stay free of one.
+// x / 255 for x from 0 to 255 x 255, without a division: the loops that
+// compare whole rows stay free of one.
 inline int DivideBy255(int x) { return (x + 1 + (x >> 8)) >> 8; }
 
 }  // namespace
