@@ -1,0 +1,10 @@
+#include "support/CorpusReplay.h"
+
+namespace {
+
+TEST(SExpImportCorpus, EverySeedAndEveryCutOfItImportsSoundly)
+{
+    test_support::ReplayCorpus(QUORLIN_SEXP_CORPUS, 5);
+}
+
+}  // namespace
