@@ -1,6 +1,7 @@
 #include "SExpExport.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <unordered_map>
 
 #include "ql/Text.h"
@@ -83,6 +84,12 @@ std::string Quoted(const std::string& text)
         if (ql::StartsShiftJisPair(text, at)) {
             quoted += text.substr(at, 2);
             ++at;
+            continue;
+        }
+        if (ql::IsShiftJisLeadByte(text[at])) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02X;", byte);
+            quoted += escape;
             continue;
         }
         if (byte == '"' || byte == '\\')
