@@ -5,54 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "NembTestSupport.h"
-
-namespace {
-
-// Allocations left before the next one fails; negative while none is to.
-std::atomic<long> allocationsLeft{-1};
-
-void* Allocate(std::size_t size)
-{
-    if (allocationsLeft.load(std::memory_order_relaxed) >= 0 && allocationsLeft.fetch_sub(1) == 0)
-        return nullptr;
-    return std::malloc(size == 0 ? 1 : size);
-}
-
-void* AllocateOrThrow(std::size_t size)
-{
-    void* memory = Allocate(size);
-    if (!memory)
-        throw std::bad_alloc();
-    return memory;
-}
-
-// Fails the allocation after `granted` more while it lives.
-class ShortMemory {
-public:
-    explicit ShortMemory(long granted) { allocationsLeft.store(granted); }
-    ShortMemory(const ShortMemory&) = delete;
-    ShortMemory& operator=(const ShortMemory&) = delete;
-    ~ShortMemory() { allocationsLeft.store(-1); }
-};
-
-}  // namespace
-
-void* operator new(std::size_t size) { return AllocateOrThrow(size); }
-void* operator new[](std::size_t size) { return AllocateOrThrow(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
-void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+#include "support/Allocation.h"
 
 namespace nemb_test {
 namespace {
@@ -82,7 +38,7 @@ TEST(NembShortMemory, LoadFailsCleanlyAtEveryAllocation)
         const auto context = MakeContext();
         int error = 0;
         {
-            ShortMemory shortMemory(granted);
+            test_support::ShortMemory shortMemory(granted);
             NBLoad(context.get(), path.c_str());
             error = NBError(context.get());
         }
@@ -115,7 +71,7 @@ TEST(NembShortMemory, ReadGivesEmptyListAndCreateGivesNull)
     for (long granted = 0; granted < 1000 && !succeeded; ++granted) {
         NBValue value = 0;
         {
-            ShortMemory shortMemory(granted);
+            test_support::ShortMemory shortMemory(granted);
             value = NBReadFromString(context.get(), "(\"text\" *symbol* #(1 2))");
         }
         succeeded = NBIsPair(context.get(), value);
@@ -128,7 +84,7 @@ TEST(NembShortMemory, ReadGivesEmptyListAndCreateGivesNull)
 
     NBContext created = nullptr;
     {
-        ShortMemory shortMemory(0);
+        test_support::ShortMemory shortMemory(0);
         created = NBCreateContext();
     }
     EXPECT_EQ(created, nullptr);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "AllocationWatch.h"
+#include "support/Allocation.h"
 #include "RouteMapTestSupport.h"
 
 namespace route_map_test {
@@ -309,7 +309,7 @@ TEST_P(DamagedRecords, AreRefusedWithoutReadingOrAllocatingWhatTheyClaim)
         size_t largest = 0;
         bool read = true;
         {
-            AllocationWatch watch;
+            test_support::AllocationWatch watch;
             read = model.Read(&reader, 100);
             largest = watch.Largest();
         }
@@ -402,7 +402,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DamagedRecordsWatch, SeesALargeAllocation)
 {
     ql::TImage32Buffer picture;
-    AllocationWatch watch;
+    test_support::AllocationWatch watch;
     Fill(picture, 128, 128, 0);
     EXPECT_GE(watch.Largest(), 128u * 128 * 4);
 }
@@ -422,7 +422,7 @@ TEST(DamagedRecordsCut, EveryPrefixOfARecordIsRefused)
         size_t largest = 0;
         bool read = false;
         {
-            AllocationWatch watch;
+            test_support::AllocationWatch watch;
             read = model.Read(&reader, 100);
             largest = watch.Largest();
         }

@@ -1,4 +1,4 @@
-#include "AllocationWatch.h"
+#include "support/Allocation.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -7,12 +7,16 @@
 namespace {
 
 std::atomic<std::size_t> largest{0};
+// Allocations left before the next one fails; negative while none is to.
+std::atomic<long> allocationsLeft{-1};
 
 void* Allocate(std::size_t size)
 {
     std::size_t seen = largest.load(std::memory_order_relaxed);
     while (size > seen && !largest.compare_exchange_weak(seen, size, std::memory_order_relaxed)) {
     }
+    if (allocationsLeft.load(std::memory_order_relaxed) >= 0 && allocationsLeft.fetch_sub(1) == 0)
+        return nullptr;
     return std::malloc(size == 0 ? 1 : size);
 }
 
@@ -26,13 +30,17 @@ void* AllocateOrThrow(std::size_t size)
 
 }  // namespace
 
-namespace route_map_test {
+namespace test_support {
 
 AllocationWatch::AllocationWatch() { largest.store(0, std::memory_order_relaxed); }
 
 std::size_t AllocationWatch::Largest() const { return largest.load(std::memory_order_relaxed); }
 
-}  // namespace route_map_test
+ShortMemory::ShortMemory(long granted) { allocationsLeft.store(granted); }
+
+ShortMemory::~ShortMemory() { allocationsLeft.store(-1); }
+
+}  // namespace test_support
 
 // Every form of the plain allocation functions is replaced, so that memory
 // is always freed by the form of the library that allocated it.
