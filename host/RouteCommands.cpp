@@ -17,6 +17,7 @@
 #include "Documents.h"
 #include "Host.h"
 #include "RouteMapModel.h"
+#include "RouteMaps.h"
 #include "platform/Text.h"
 
 namespace quorlin {
@@ -29,9 +30,6 @@ using route_map::GraphLink;
 using route_map::WYNRouteMapArea;
 using route_map::WYNRouteMapCell;
 using route_map::WYNRouteMapModel;
-
-const char kBoardPage[] = "WYNBoardPage";
-const char kRouteMapLayer[] = "WYNRouteMapLayer";
 
 // One action of the route command: its name, the arguments it takes and the
 // options it allows (those ending in '=' take a value).
@@ -195,33 +193,6 @@ std::string Quoted(const std::string& shiftJis)
         }
     }
     return quoted + "\"";
-}
-
-// The route map layer of the first board page: the first layer in document
-// order, children after their group, that the route map's manager made.
-ql::ILayer* RouteMapLayer(qlpim::IPlugInManager* manager, ql::IDocument* document, const std::string& file)
-{
-    auto* board = static_cast<ql::IPage*>(ql::FindIf(document->GetPages(), [&](ql::IObject* object) {
-        ql::IPageManager* kind = manager->FindPageCreator(static_cast<ql::IPage*>(object));
-        return kind && std::string(kind->GetPageClassName()) == kBoardPage;
-    }));
-    if (!board)
-        throw Failure(file + ": no " + std::string(kBoardPage) + " page");
-    ql::ILayer* layer = WalkLayers(board, [&](ql::ILayer* each, int, int) {
-        ql::ILayerManager* kind = manager->FindLayerCreator(each);
-        return kind && std::string(kind->GetLayerClassName()) == kRouteMapLayer;
-    });
-    if (!layer)
-        throw Failure(file + ": the board page has no " + std::string(kRouteMapLayer) + " layer");
-    return layer;
-}
-
-WYNRouteMapModel* RouteMapOf(ql::ILayer* layer, const std::string& file)
-{
-    auto* model = dynamic_cast<WYNRouteMapModel*>(layer->GetModel());
-    if (!model)
-        throw Failure(file + ": the " + std::string(kRouteMapLayer) + " layer holds no route map");
-    return model;
 }
 
 GraphCell* Station(WYNRouteMapModel* model, int32_t id)
