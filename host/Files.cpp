@@ -8,8 +8,7 @@
 
 namespace quorlin {
 
-std::vector<unsigned char> ReadRegularFile(const std::string& path, std::uintmax_t maximumSize,
-                                           const std::string& what)
+void ExpectRegularFile(const std::string& path)
 {
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
@@ -19,6 +18,13 @@ std::vector<unsigned char> ReadRegularFile(const std::string& path, std::uintmax
         throw Failure(path + ": " + error.message());
     if (!std::filesystem::is_regular_file(status))
         throw Failure(path + ": not a regular file");
+}
+
+std::vector<unsigned char> ReadRegularFile(const std::string& path, std::uintmax_t maximumSize,
+                                           const std::string& what)
+{
+    ExpectRegularFile(path);
+    std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
     if (error)
         throw Failure(path + ": " + error.message());

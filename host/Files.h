@@ -6,6 +6,10 @@
 
 namespace quorlin {
 
+// Throws a Failure naming the file when it is missing or anything but a
+// regular file: a pipe or device would be read without end.
+void ExpectRegularFile(const std::string& path);
+
 // Reads a regular file whole. A missing file, anything but a regular file (a
 // pipe or device would be read without end) and a file larger than
 // maximumSize bytes are refused with a Failure naming the file; what names

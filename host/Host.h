@@ -53,5 +53,7 @@ int AddImage(const Invocation& invocation);
 int CutTips(const Invocation& invocation);
 int PlaceTip(const Invocation& invocation);
 int Route(const Invocation& invocation);
+int ExportNbx(const Invocation& invocation);
+int ImportNbx(const Invocation& invocation);
 
 }  // namespace quorlin

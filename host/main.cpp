@@ -31,6 +31,10 @@ const CommandEntry kCommands[] = {
     {"place", quorlin::PlaceTip, "place FILE PAGE LAYER C R FROM-PAGE FROM-LAYER TC TR [TURN]",
      "put tip (TC, TR) of a tip layer on cell (C, R) of a tip canvas, save FILE"},
     {"route", quorlin::Route, "route FILE ROUTE", "list or change the route map of the board page; a change saves FILE"},
+    {"export-nbx", quorlin::ExportNbx, "export-nbx FILE OUT.nbx",
+     "write the route map of the board page to OUT.nbx as Scheme definitions"},
+    {"import-nbx", quorlin::ImportNbx, "import-nbx FILE IN.nbx",
+     "add the areas, stations and links of IN.nbx to the route map of the board page, save FILE"},
 };
 
 // Wide enough for most synopses and two spaces.
