@@ -75,6 +75,49 @@ hex() {
     od -An -v -tx1 -j "$2" -N "$3" "$1" | tr -s ' \n' '  ' | sed 's/^ //; s/ $//'
 }
 
+# Runs one route edit on $file that must succeed.
+route_edit() {
+    run route "$file" "$@"
+    expect_status 0 "route $file $*"
+}
+
+# Lays out on the board page of a new document FILE the route map that
+# DATA/route-map-small.nbx holds: two areas, three stations (one without an
+# area; texts with a double quote, backslashes and 表, whose second
+# Shift-JIS byte is a backslash) and two links. With "gaps" as a second
+# argument, a station made before each of the three and removed afterwards
+# leaves them the identifiers 2, 4 and 6 instead of 1, 2 and 3.
+small_route_map() {
+    file=$1
+    gaps=${2:-}
+    run new "$file"
+    expect_status 0 "new $file"
+    route_edit add-area 北部 --color 10,20,30
+    route_edit add-area 南部 --color 0,128,255
+    [ -z "$gaps" ] || route_edit add-station gap 0 0
+    route_edit add-station 'say "hi"' 40 60 --area 1 --stop 表示 --forced-stop
+    [ -z "$gaps" ] || route_edit add-station gap 0 0
+    route_edit add-station 'C:\dir' -5 2147483647 --area 2 --pass 'a\b' --stop-over
+    [ -z "$gaps" ] || route_edit add-station gap 0 0
+    route_edit add-station 森 0 -2147483648 --forced-stop --stop-over
+    if [ -z "$gaps" ]; then
+        route_edit add-link 1 2
+        route_edit add-link 3 1
+    else
+        route_edit add-link 2 4
+        route_edit add-link 6 2
+        for gap in 1 3 5; do
+            route_edit remove-station $gap
+        done
+    fi
+}
+
+# Text written as UTF-8 lines on standard input, as the route map file holds
+# it: Shift-JIS, each line ended by CR LF.
+nbx_text() {
+    iconv -f UTF-8 -t CP932 | sed 's/$/\r/'
+}
+
 case "$case_name" in
 new-document)
     run new-document
@@ -209,6 +252,8 @@ help)
         expect_line "  render FILE PAGE OUT.png          draw a page (number or name) as a PNG picture"
         expect_line "  add-layer FILE PAGE KIND [TIPS]   add a layer of the kind (class name) after the page's layers, save FILE"
         expect_line "  route FILE ROUTE                  list or change the route map of the board page; a change saves FILE"
+        expect_line "  export-nbx FILE OUT.nbx           write the route map of the board page to OUT.nbx as Scheme definitions"
+        expect_line "  import-nbx FILE IN.nbx            add the areas, stations and links of IN.nbx to the route map of the board page, save FILE"
         # A synopsis too long for its column has its description below it.
         expect_line "  place FILE PAGE LAYER C R FROM-PAGE FROM-LAYER TC TR [TURN]"
         expect_line "                                    put tip (TC, TR) of a tip layer on cell (C, R) of a tip canvas, save FILE"
@@ -812,6 +857,269 @@ EOF_LAYERS
     expect_status 0 "list of the first route map on the board page"
     expect_line 'station 1 at 1,2 "A" area - stop "" pass "" flags -'
     [ "$(ls -A | tr '\n' ' ')" = "foreign.qld no-board.qld no-route-map.qld " ] || fail "files left: $(ls -A)"
+    ;;
+nbx-export)
+    small_route_map board.qld
+    cp board.qld ../original.qld
+    run export-nbx board.qld small.nbx
+    expect_status 0 "export-nbx"
+    [ ! -s ../out ] || fail "export-nbx printed: $(cat ../out)"
+    [ ! -s ../err ] || fail "export-nbx printed on stderr: $(cat ../err)"
+    cmp -s small.nbx "$data/route-map-small.nbx" || fail "the export differs from route-map-small.nbx:
+$(LC_ALL=C cat -v small.nbx)"
+    cmp -s board.qld ../original.qld || fail "export-nbx changed board.qld"
+    # A file that is there already is replaced whole, a longer one too.
+    head -c 4096 /dev/zero | tr '\0' 'x' >replaced.nbx
+    run export-nbx board.qld replaced.nbx
+    expect_status 0 "export-nbx over a longer file"
+    cmp -s replaced.nbx "$data/route-map-small.nbx" || fail "the export over a longer file differs"
+    # An empty route map: the three definitions without entries.
+    run new empty.qld
+    expect_status 0 "new"
+    run export-nbx empty.qld empty.nbx
+    expect_status 0 "export-nbx of an empty route map"
+    nbx_text >../expected <<'EOF_NBX'
+(define *areas* '(
+  ))
+
+(define *nodes* '(
+  ))
+
+(define *links* '(
+  ))
+
+EOF_NBX
+    cmp -s empty.nbx ../expected || fail "the export of an empty route map differs:
+$(LC_ALL=C cat -v empty.nbx)"
+    [ "$(ls -A | tr '\n' ' ')" = "board.qld empty.nbx empty.qld replaced.nbx small.nbx " ] ||
+        fail "files left: $(ls -A)"
+    ;;
+nbx-import)
+    run new board.qld
+    expect_status 0 "new"
+    run import-nbx board.qld "$data/route-map-small.nbx"
+    expect_status 0 "import-nbx"
+    [ "$(cat ../out)" = "added areas 2, stations 3, links 2" ] || fail "import-nbx printed: $(cat ../out)"
+    [ ! -s ../err ] || fail "import-nbx printed on stderr: $(cat ../err)"
+    run route board.qld list
+    expect_status 0 "list"
+    cat >../expected <<'EOF_LIST'
+route map: areas 2, stations 3, links 2
+area 1 "北部" 10,20,30 stations 1
+area 2 "南部" 0,128,255 stations 2
+station 1 at 40,60 "say \"hi\"" area 1 stop "表示" pass "" flags forced-stop
+station 2 at -5,2147483647 "C:\\dir" area 2 stop "" pass "a\\b" flags stop-over
+station 3 at 0,-2147483648 "森" area - stop "" pass "" flags forced-stop,stop-over
+link 1 -> 2
+link 3 -> 1
+EOF_LIST
+    cmp -s ../expected ../out || fail "list after the import differs:
+$(diff ../expected ../out)"
+    LC_ALL=C grep -qaF "$(printf '表示' | iconv -f UTF-8 -t CP932)" board.qld || fail "no Shift-JIS text in board.qld"
+    # The same file again goes after what the map holds: its areas follow,
+    # its stations take the next identifiers and its links join them.
+    run import-nbx board.qld "$data/route-map-small.nbx"
+    expect_status 0 "import-nbx a second time"
+    [ "$(cat ../out)" = "added areas 2, stations 3, links 2" ] || fail "the second import-nbx printed: $(cat ../out)"
+    run route board.qld list
+    expect_status 0 "list"
+    cat >../expected <<'EOF_LIST'
+route map: areas 4, stations 6, links 4
+area 1 "北部" 10,20,30 stations 1
+area 2 "南部" 0,128,255 stations 2
+area 3 "北部" 10,20,30 stations 4
+area 4 "南部" 0,128,255 stations 5
+station 1 at 40,60 "say \"hi\"" area 1 stop "表示" pass "" flags forced-stop
+station 2 at -5,2147483647 "C:\\dir" area 2 stop "" pass "a\\b" flags stop-over
+station 3 at 0,-2147483648 "森" area - stop "" pass "" flags forced-stop,stop-over
+station 4 at 40,60 "say \"hi\"" area 3 stop "表示" pass "" flags forced-stop
+station 5 at -5,2147483647 "C:\\dir" area 4 stop "" pass "a\\b" flags stop-over
+station 6 at 0,-2147483648 "森" area - stop "" pass "" flags forced-stop,stop-over
+link 1 -> 2
+link 3 -> 1
+link 4 -> 5
+link 6 -> 4
+EOF_LIST
+    cmp -s ../expected ../out || fail "list after the second import differs:
+$(diff ../expected ../out)"
+    # A file the interpreter loads that defines none of the lists adds
+    # nothing, and an empty one too.
+    printf '; no route map here\r\n(define *other* 1)\r\n' >other.nbx
+    : >empty.nbx
+    for input in other.nbx empty.nbx; do
+        run import-nbx board.qld "$input"
+        expect_status 0 "import-nbx $input"
+        [ "$(cat ../out)" = "added areas 0, stations 0, links 0" ] || fail "import-nbx $input printed: $(cat ../out)"
+    done
+    run route board.qld list
+    cmp -s ../expected ../out || fail "list after importing nothing differs:
+$(diff ../expected ../out)"
+    [ "$(ls -A | tr '\n' ' ')" = "board.qld empty.nbx other.nbx " ] || fail "files left: $(ls -A)"
+    ;;
+nbx-round-trip)
+    # The file carries the stations' identifiers; an import gives them the
+    # map's next ones, so the export of the import has them from 1 on.
+    small_route_map board.qld gaps
+    run export-nbx board.qld gaps.nbx
+    expect_status 0 "export-nbx"
+    LC_ALL=C sed -e 's/\*node-3\*/*node-6*/g' -e 's/\*node-2\*/*node-4*/g' -e 's/\*node-1\*/*node-2*/g' \
+        "$data/route-map-small.nbx" >../expected
+    cmp -s gaps.nbx ../expected || fail "the export of stations 2, 4 and 6 differs:
+$(LC_ALL=C cat -v gaps.nbx)"
+    run new fresh.qld
+    expect_status 0 "new"
+    run import-nbx fresh.qld gaps.nbx
+    expect_status 0 "import-nbx"
+    run export-nbx fresh.qld again.nbx
+    expect_status 0 "export-nbx of the import"
+    cmp -s again.nbx "$data/route-map-small.nbx" || fail "the export of the import differs:
+$(LC_ALL=C cat -v again.nbx)"
+    # Imported once more, after what the map holds: areas 3 and 4, stations
+    # 4 to 6.
+    run import-nbx fresh.qld again.nbx
+    expect_status 0 "import-nbx into the imported map"
+    run export-nbx fresh.qld twice.nbx
+    expect_status 0 "export-nbx of two imports"
+    nbx_text >../expected <<'EOF_NBX'
+(define *areas* '(
+    (*area-1* . ("北部" #(30 20 10)))
+    (*area-2* . ("南部" #(255 128 0)))
+    (*area-3* . ("北部" #(30 20 10)))
+    (*area-4* . ("南部" #(255 128 0)))
+  ))
+
+(define *nodes* '(
+    (*node-1* . ("say \"hi\"" 40 60 "" #f "表示" "" #f #t () *area-1*))
+    (*node-2* . ("C:\\dir" -5 2147483647 "" #f "" "a\\b" #t #f () *area-2*))
+    (*node-3* . ("森" 0 -2147483648 "" #f "" "" #t #t () #f))
+    (*node-4* . ("say \"hi\"" 40 60 "" #f "表示" "" #f #t () *area-3*))
+    (*node-5* . ("C:\\dir" -5 2147483647 "" #f "" "a\\b" #t #f () *area-4*))
+    (*node-6* . ("森" 0 -2147483648 "" #f "" "" #t #t () #f))
+  ))
+
+(define *links* '(
+    (*node-1* . *node-2*)
+    (*node-3* . *node-1*)
+    (*node-4* . *node-5*)
+    (*node-6* . *node-4*)
+  ))
+
+EOF_NBX
+    cmp -s twice.nbx ../expected || fail "the export of two imports differs:
+$(LC_ALL=C cat -v twice.nbx)"
+    [ "$(ls -A | tr '\n' ' ')" = "again.nbx board.qld fresh.qld gaps.nbx twice.nbx " ] ||
+        fail "files left: $(ls -A)"
+    ;;
+nbx-refusals)
+    small_route_map board.qld
+    cp board.qld ../original.qld
+    cp "$data/unterminated-list.nbx" "$data/route-map-small.nbx" .
+    # A string that never ends, a pipe that would be read without end.
+    printf '(define *areas* (quote (("North' >unterminated-string.nbx
+    mkfifo pipe.nbx
+    mkdir folder.nbx
+    while IFS='|' read -r arguments message; do
+        # shellcheck disable=SC2086
+        run $arguments
+        expect_status 1 "quorlin $arguments"
+        expect_error "$message"
+        cmp -s board.qld ../original.qld || fail "quorlin $arguments changed board.qld"
+    done <<'EOF_REFUSALS'
+import-nbx board.qld unterminated-list.nbx|quorlin: unterminated-list.nbx: the Nemb interpreter cannot load this file
+import-nbx board.qld unterminated-string.nbx|quorlin: unterminated-string.nbx: the Nemb interpreter cannot load this file
+import-nbx board.qld missing.nbx|quorlin: missing.nbx: no such file
+import-nbx board.qld pipe.nbx|quorlin: pipe.nbx: not a regular file
+import-nbx board.qld folder.nbx|quorlin: folder.nbx: not a regular file
+import-nbx missing.qld route-map-small.nbx|quorlin: missing.qld: no such file
+export-nbx board.qld no-such-directory/route.nbx|quorlin: no-such-directory/route.nbx: the file cannot be written
+export-nbx board.qld folder.nbx|quorlin: folder.nbx: the file cannot be written
+export-nbx missing.qld route.nbx|quorlin: missing.qld: no such file
+EOF_REFUSALS
+    [ -z "$(find folder.nbx -mindepth 1)" ] || fail "files written into folder.nbx"
+    [ "$(ls -A | tr '\n' ' ')" = \
+        "board.qld folder.nbx pipe.nbx route-map-small.nbx unterminated-list.nbx unterminated-string.nbx " ] ||
+        fail "files left: $(ls -A)"
+    ;;
+nbx-layer)
+    # Without a board page, its route map layer or the format module there is
+    # nothing to export to or import into; a layer under the route map's name
+    # that holds another model is refused too.
+    plugin_copy no-board-page WYNBoardPage.so
+    plugin_copy no-route-map WYNRouteMapLayer.so
+    plugin_copy foreign WYNRouteMapLayer.so
+    cp "$foreign_module" "$scratch/foreign/" || fail "no module $foreign_module"
+    plugin_copy no-format WYNRouteMapToSExpFormat.so
+    for made in "no-board-page no-board.qld" "no-route-map no-route-map.qld" "foreign foreign.qld"; do
+        # shellcheck disable=SC2086
+        set -- $made
+        run --plugins "../$1" new "$2"
+        expect_status 0 "new with the plug-ins of $1"
+    done
+    small_route_map board.qld
+    cp "$data/route-map-small.nbx" .
+    mkdir ../originals
+    cp ./*.qld ../originals/
+    while IFS='|' read -r arguments message; do
+        # shellcheck disable=SC2086
+        run $arguments
+        expect_status 1 "quorlin $arguments"
+        expect_error "$message"
+        for document in ../originals/*.qld; do
+            cmp -s "$document" "$(basename "$document")" || fail "quorlin $arguments changed $(basename "$document")"
+        done
+        [ ! -e route.nbx ] || fail "quorlin $arguments wrote route.nbx"
+    done <<'EOF_LAYERS'
+export-nbx no-board.qld route.nbx|quorlin: no-board.qld: no WYNBoardPage page
+import-nbx no-board.qld route-map-small.nbx|quorlin: no-board.qld: no WYNBoardPage page
+export-nbx no-route-map.qld route.nbx|quorlin: no-route-map.qld: the board page has no WYNRouteMapLayer layer
+import-nbx no-route-map.qld route-map-small.nbx|quorlin: no-route-map.qld: the board page has no WYNRouteMapLayer layer
+--plugins ../foreign export-nbx foreign.qld route.nbx|quorlin: foreign.qld: the WYNRouteMapLayer layer holds no route map
+--plugins ../foreign import-nbx foreign.qld route-map-small.nbx|quorlin: foreign.qld: the WYNRouteMapLayer layer holds no route map
+--plugins ../no-format export-nbx board.qld route.nbx|quorlin: no format WYNRouteMapToSExpFormat
+--plugins ../no-format import-nbx board.qld route-map-small.nbx|quorlin: no format WYNRouteMapToSExpFormat
+EOF_LAYERS
+    [ "$(ls -A | tr '\n' ' ')" = "board.qld foreign.qld no-board.qld no-route-map.qld route-map-small.nbx " ] ||
+        fail "files left: $(ls -A)"
+    ;;
+nbx-usage)
+    small_route_map board.qld
+    cp board.qld ../original.qld
+    ln -s board.qld link.qld
+    # A command line of the wrong shape: the usage, its first line saying
+    # what was expected.
+    while IFS='|' read -r arguments message; do
+        # shellcheck disable=SC2086
+        run $arguments
+        expect_status 2 "quorlin $arguments"
+        [ "$(head -n 1 ../err)" = "$message" ] || fail "quorlin $arguments said: $(head -n 1 ../err)"
+        grep -qxF "usage: quorlin [--plugins DIR] COMMAND ARGS..." ../err || fail "no usage for: quorlin $arguments"
+        [ ! -s ../out ] || fail "printed on stdout: $(cat ../out)"
+        cmp -s board.qld ../original.qld || fail "quorlin $arguments changed board.qld"
+    done <<'EOF_USAGE'
+export-nbx|quorlin: expected export-nbx FILE OUT.nbx (given 0 arguments)
+export-nbx board.qld|quorlin: expected export-nbx FILE OUT.nbx (given 1 arguments)
+export-nbx board.qld a.nbx b.nbx|quorlin: expected export-nbx FILE OUT.nbx (given 3 arguments)
+import-nbx|quorlin: expected import-nbx FILE IN.nbx (given 0 arguments)
+import-nbx board.qld|quorlin: expected import-nbx FILE IN.nbx (given 1 arguments)
+import-nbx board.qld a.nbx b.nbx|quorlin: expected import-nbx FILE IN.nbx (given 3 arguments)
+EOF_USAGE
+    # The output may not be the document, under whatever name.
+    while IFS='|' read -r arguments message; do
+        # shellcheck disable=SC2086
+        run $arguments
+        expect_status 2 "quorlin $arguments"
+        expect_error "$message"
+        cmp -s board.qld ../original.qld || fail "quorlin $arguments changed board.qld"
+        [ -L link.qld ] || fail "quorlin $arguments replaced the link"
+    done <<'EOF_SAME'
+export-nbx board.qld board.qld|quorlin: board.qld: the same file as the input board.qld; the output must be another file
+export-nbx board.qld ./board.qld|quorlin: ./board.qld: the same file as the input board.qld; the output must be another file
+export-nbx link.qld board.qld|quorlin: board.qld: the same file as the input link.qld; the output must be another file
+export-nbx board.qld link.qld|quorlin: link.qld: the same file as the input board.qld; the output must be another file
+import-nbx board.qld board.qld|quorlin: board.qld: the same file as the input board.qld; the output must be another file
+import-nbx link.qld board.qld|quorlin: link.qld: the same file as the input board.qld; the output must be another file
+EOF_SAME
+    [ "$(ls -A | tr '\n' ' ')" = "board.qld link.qld " ] || fail "files left: $(ls -A)"
     ;;
 *)
     fail "no such case"
