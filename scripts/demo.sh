@@ -6,8 +6,9 @@
 # canvas on the board from its tips in several orientations and draw both
 # pages; then lay a picture on the board as an RGB image layer and draw it;
 # then lay out a small route map of areas, stations and links and
-# list it. The build log goes to build/demo/build.log; its tail
-# is shown only when the build fails.
+# list it, export it as Scheme definitions and import that file into the
+# route map of a second document. The build log goes to
+# build/demo/build.log; its tail is shown only when the build fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -75,3 +76,11 @@ for from in 1 2 3 4; do
 done
 "$quorlin" route "$route" remove-link 1 4
 "$quorlin" route "$route" list
+echo "== the route map exported to $out/route.nbx as Scheme definitions (Shift-JIS, CR LF), its areas and first stations"
+"$quorlin" export-nbx "$route" "$out/route.nbx"
+head -n 9 "$out/route.nbx" | iconv -f CP932 -t UTF-8 | tr -d '\r'
+echo "== $out/route.nbx imported into the route map of a new document $out/imported.qld"
+imported=$out/imported.qld
+"$quorlin" new "$imported"
+"$quorlin" import-nbx "$imported" "$out/route.nbx"
+"$quorlin" route "$imported" list
