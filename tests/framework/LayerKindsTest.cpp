@@ -10,28 +10,27 @@
 namespace framework_test {
 namespace {
 
-// The layer kinds of the board-game editor other than the group, whether
-// built yet or still from the placeholder module source: each answers with
-// its own names, default tool and page-size behaviour, and with the
-// templates' answers for the rest. Display names are the Shift-JIS bytes
+// The layer kinds of the board-game editor other than the group: each
+// answers with its own names, default tool and page-size behaviour, and
+// with the templates' answers for the rest. Display names are the Shift-JIS bytes
 // written out in hex.
-struct PlaceholderCase {
+struct KindCase {
     const char* name;
     const char* displayName;
     const char* defaultTool;
     bool followsPageSize;
 };
 
-void PrintTo(const PlaceholderCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const KindCase& c, std::ostream* out) { *out << c.name; }
 
-class PlaceholderModuleTest : public ::testing::TestWithParam<PlaceholderCase> {
+class LayerKindModules : public ::testing::TestWithParam<KindCase> {
 protected:
     qlpim::PlugIns plugIns{PLUGIN_DIR, nullptr};
 };
 
-TEST_P(PlaceholderModuleTest, KindAnswersWithItsOwnNamesAndToolAndPageSize)
+TEST_P(LayerKindModules, KindAnswersWithItsOwnNamesAndToolAndPageSize)
 {
-    const PlaceholderCase& c = GetParam();
+    const KindCase& c = GetParam();
     ql::ILayerManager* kind = plugIns->FindLayerManagerByProductClassName(c.name);
     ASSERT_NE(kind, nullptr);
     const std::string displayName = kind->GetDisplayName();
@@ -49,13 +48,13 @@ TEST_P(PlaceholderModuleTest, KindAnswersWithItsOwnNamesAndToolAndPageSize)
 
 // "RGBイメージ", "チップバッファ", "チップキャンバス", "WYNルートマップ".
 INSTANTIATE_TEST_SUITE_P(
-    Kinds, PlaceholderModuleTest,
+    Kinds, LayerKindModules,
     ::testing::Values(
-        PlaceholderCase{"RGBImageLayer", "52 47 42 83 43 83 81 81 5B 83 57", "MatrixSelectBoxFill", false},
-        PlaceholderCase{"TipPaletteLayer", "83 60 83 62 83 76 83 6F 83 62 83 74 83 40", "MatrixSelectBoxFill", false},
-        PlaceholderCase{"TipCanvasLayer", "83 60 83 62 83 76 83 4C 83 83 83 93 83 6F 83 58", "MatrixSelectBoxFill",
+        KindCase{"RGBImageLayer", "52 47 42 83 43 83 81 81 5B 83 57", "MatrixSelectBoxFill", false},
+        KindCase{"TipPaletteLayer", "83 60 83 62 83 76 83 6F 83 62 83 74 83 40", "MatrixSelectBoxFill", false},
+        KindCase{"TipCanvasLayer", "83 60 83 62 83 76 83 4C 83 83 83 93 83 6F 83 58", "MatrixSelectBoxFill",
                         false},
-        PlaceholderCase{"WYNRouteMapLayer", "57 59 4E 83 8B 81 5B 83 67 83 7D 83 62 83 76", "GraphNodeSelector", true}),
+        KindCase{"WYNRouteMapLayer", "57 59 4E 83 8B 81 5B 83 67 83 7D 83 62 83 76", "GraphNodeSelector", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct StandInKind {
