@@ -48,21 +48,28 @@ public:
     }
     std::string String(NBValue value) { return NBGetString(context, value); }
     int Integer(NBValue value) { return NBGetInteger(context, value); }
-    bool Boolean(NBValue value) { return NBGetBoolean(context, value); }
+    // A flag is on only where the file says #t: an element missing from a
+    // short entry reads as the empty list, which is no answer.
+    bool IsTrue(NBValue value) { return NBEq(context, value, NBMakeBoolean(context, true)); }
     bool IsFalse(NBValue value) { return NBEq(context, value, NBMakeBoolean(context, false)); }
+    // What a part of a value that is not there reads as, so that it never
+    // names an area or a station.
+    bool IsNothing(NBValue value) { return NBEq(context, value, empty); }
     uint8_t Byte(NBValue vector, int index) { return static_cast<uint8_t>(NBGetInteger(context, NBGetElement(context, vector, index))); }
 
-    // Calls take(car, cdr) of each entry of the list: an area's or a
-    // station's symbol and data, a link's two station symbols.
+    // Calls take(car, cdr) of each entry of the list that is a pair: an
+    // area's or a station's symbol and data, a link's two station symbols.
     template <class Take>
     void ForEachEntry(NBValue list, Take take)
     {
         for (; IsPair(list); list = Cdr(list))
-            take(Car(Car(list)), Cdr(Car(list)));
+            if (const NBValue entry = Car(list); IsPair(entry))
+                take(Car(entry), Cdr(entry));
     }
 
 private:
     NBContext context;
+    NBValue empty = NBReadFromString(context, "()");
 };
 
 // Symbols are told apart by their handles: the interpreter gives one symbol
@@ -80,7 +87,8 @@ AreaSymbols ImportAreas(WYNRouteMapModel& model, FileValues& file)
         area->SetName(file.String(file.Element(data, 0)).c_str());
         const NBValue colour = file.Element(data, 1);
         area->SetColor(route_map::Colour{file.Byte(colour, 0), file.Byte(colour, 1), file.Byte(colour, 2), 0});
-        areas[symbol] = area;
+        if (!file.IsNothing(symbol))
+            areas[symbol] = area;
     });
     return areas;
 }
@@ -114,13 +122,14 @@ NodeSymbols ImportNodes(WYNRouteMapModel& model, FileValues& file, const AreaSym
         station->SetExtraText(file.String(file.Element(data, 3)).c_str());
         station->SetStopEvent(file.String(file.Element(data, 5)).c_str());
         station->SetPassEvent(file.String(file.Element(data, 6)).c_str());
-        station->stopOver = file.Boolean(file.Element(data, 7));
-        station->forcedStop = file.Boolean(file.Element(data, 8));
+        station->stopOver = file.IsTrue(file.Element(data, 7));
+        station->forcedStop = file.IsTrue(file.Element(data, 8));
         const NBValue area = file.Element(data, 10);
         if (!file.IsFalse(area))
             if (const auto found = areas.find(area); found != areas.end())
                 model.AddNodeToArea(station, found->second);
-        nodes[symbol] = station;
+        if (!file.IsNothing(symbol))
+            nodes[symbol] = station;
     });
     return nodes;
 }

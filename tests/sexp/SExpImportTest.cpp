@@ -154,6 +154,25 @@ TEST_F(FormatTest, SymbolsNamingNothingOfTheFileAreSkipped)
     ExpectWellFormed(model);
 }
 
+// Entries that are not pairs add nothing, what a short entry lacks reads as
+// empty text, 0 and a flag that is off, and a missing symbol names nothing.
+TEST_F(FormatTest, MalformedEntriesNameNothingAndShortOnesReadAsEmpty)
+{
+    WYNRouteMapModel model;
+    ASSERT_TRUE(Import(model, Lines({
+                                  "(define *areas* '(5 \"x\" (() . (\"Nameless\" #(1 2 3)))))",
+                                  "(define *nodes* '(7 (*n* . (\"Short\" 2)) (() . (\"Odd\" 1 1 \"\" #f \"\" \"\" #t #t))))",
+                                  "(define *links* '(9 (*n*) (*n* . ())))",
+                              })));
+    EXPECT_EQ(AreaValuesOf(model), (std::vector<AreaValue>{{"Nameless", {1, 2, 3, 0}}}));
+    EXPECT_EQ(StationsOf(model), (std::vector<Station>{
+                                     {1, "Short", 2, 0, "", "", "", false, false, "-"},
+                                     {2, "Odd", 1, 1, "", "", "", true, true, "-"},
+                                 }));
+    EXPECT_TRUE(LinksOf(model).empty());
+    ExpectWellFormed(model);
+}
+
 // A part the file does not define, or defines as something else than a
 // list, adds nothing; the other parts are read.
 TEST_F(FormatTest, PartsThatAreMissingOrNotListsAddNothing)
