@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "LargestAllocation.h"
+#include "support/Allocation.h"
 #include "RGBImageTestSupport.h"
 
 namespace rgb_image_test {
@@ -316,9 +316,9 @@ TEST_P(RefusedRecord, LeavesAnEmptyPictureAndTakesNoMemoryForIt)
     ASSERT_FALSE(record.empty());
     RGBImageModel model;
     Paint(model, Noise(5, 5, 1));
-    ResetLargestAllocation();
+    test_support::AllocationWatch watch;
     EXPECT_FALSE(LoadRecord(model, record).read);
-    EXPECT_LT(LargestAllocation(), size_t{1} << 20);
+    EXPECT_LT(watch.Largest(), size_t{1} << 20);
     EXPECT_EQ(PictureOf(model), Filled(0, 0, 0));
     const Bytes empty = RecordOf(model);
     EXPECT_EQ(HexText(empty), HexText(Join({kSignature, kEnd})));
@@ -330,9 +330,9 @@ TEST(RGBImageRecord, ReadingTakesThePicturesMemoryInOneBlock)
 {
     const Bytes record = RecordOfPicture(Filled(512, 512, 0));
     RGBImageModel model;
-    ResetLargestAllocation();
+    test_support::AllocationWatch watch;
     EXPECT_TRUE(LoadRecord(model, record).read);
-    EXPECT_GE(LargestAllocation(), size_t{512} * 512 * 4);
+    EXPECT_GE(watch.Largest(), size_t{512} * 512 * 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(
