@@ -1,10 +1,10 @@
 #include "GraphModel.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 
+#include "GraphDrawing.h"
 #include "ql/Limits.h"
 
 namespace route_map {
@@ -44,6 +44,7 @@ void ReadPair(ql::IReader* reader, int32_t* first, int32_t* second)
 
 GraphCell* LeftOf(GraphLink* link) { return static_cast<GraphCell*>(link->GetLeft()); }
 GraphCell* RightOf(GraphLink* link) { return static_cast<GraphCell*>(link->GetRight()); }
+SurfacePoint CentreOf(const GraphCell& node) { return SurfacePoint{node.x, node.y}; }
 
 template <class Element>
 std::vector<Element*> ElementsOf(ql::IList* list)
@@ -56,138 +57,15 @@ std::vector<Element*> ElementsOf(ql::IList* list)
 
 // ---- Rendering ----
 
-constexpr uint8_t kLinkColour[4] = {255, 255, 0, 255};
-constexpr uint8_t kNodeColour[4] = {255, 255, 255, 255};
+constexpr int kPixelBytes = 4;
+constexpr uint8_t kLinkColour[kPixelBytes] = {255, 255, 0, 255};
+constexpr uint8_t kNodeColour[kPixelBytes] = {255, 255, 255, 255};
 
-void Put(ql::Image32& image, int64_t x, int64_t y, const uint8_t* colour)
-{
-    const int64_t rows = std::min<int64_t>(image.height, static_cast<int64_t>(image.rows.size()));
-    if (x >= 0 && y >= 0 && x < image.width && y < rows)
-        std::memcpy(image.rows[static_cast<size_t>(y)] + x * 4, colour, 4);
-}
+struct Colouring {
+    const uint8_t* colour;
 
-// The positions of a walk from a to b (b excluded) along one axis that lie
-// in low .. high: the first, and how many.
-struct Run {
-    int64_t first;
-    int64_t count;
+    void operator()(uint8_t* pixel) const { std::memcpy(pixel, colour, kPixelBytes); }
 };
-
-Run StepsWithin(int64_t a, int64_t b, int64_t low, int64_t high)
-{
-    if (a == b)
-        return Run{a, 0};
-    if (b > a) {
-        const int64_t first = std::max(a, low);
-        return Run{first, std::max<int64_t>(0, std::min(b - 1, high) - first + 1)};
-    }
-    const int64_t first = std::min(a, high);
-    return Run{first, std::max<int64_t>(0, first - std::max(b + 1, low) + 1)};
-}
-
-// A one-pixel line stepped along its longer axis with 8 fractional bits,
-// starting at one half; the end point is not drawn. Only the steps over the
-// picture are walked, however far the ends lie outside it.
-void Line(ql::Image32& image, int64_t x1, int64_t y1, int64_t x2, int64_t y2)
-{
-    const int64_t dx = x2 - x1;
-    const int64_t dy = y2 - y1;
-    if (dx == 0 && dy == 0)
-        return;
-    const int64_t rows = std::min<int64_t>(image.height, static_cast<int64_t>(image.rows.size()));
-    const bool flat = std::llabs(dx) > std::llabs(dy);
-    const int64_t major = flat ? dx : dy;
-    const int64_t step = (flat ? dy : dx) * 256 / std::llabs(major);
-    const int64_t from = flat ? x1 : y1;
-    const Run run = StepsWithin(from, flat ? x2 : y2, 0, (flat ? image.width : rows) - 1);
-    const int64_t direction = major > 0 ? 1 : -1;
-    int64_t minor = (flat ? y1 : x1) * 256 + 128 + std::llabs(run.first - from) * step;
-    for (int64_t i = 0, at = run.first; i < run.count; ++i, at += direction, minor += step) {
-        if (flat)
-            Put(image, at, minor >> 8, kLinkColour);
-        else
-            Put(image, minor >> 8, at, kLinkColour);
-    }
-}
-
-struct Square {
-    int64_t left;
-    int64_t top;
-    int64_t right;  // inclusive
-    int64_t bottom;  // inclusive
-
-    bool Holds(int64_t x, int64_t y) const { return x >= left && x <= right && y >= top && y <= bottom; }
-};
-
-Square SquareAround(int64_t x, int64_t y, int64_t halfWidth, int64_t halfHeight)
-{
-    return Square{x - halfWidth, y - halfHeight, x + halfWidth, y + halfHeight};
-}
-
-// part × rise / run, truncated toward zero. The three are differences of
-// 32-bit positions, whose product needs more than 64 bits when the ends lie
-// far apart.
-int64_t Proportion(int64_t part, int64_t rise, int64_t run)
-{
-    return static_cast<int64_t>(static_cast<__int128>(part) * rise / run);
-}
-
-// The first position of the line from (x1, y1) to (x2, y2), both ends
-// included, that lies in the square. Only the steps over the square's
-// columns (or rows) are walked.
-bool FirstInside(const Square& square, int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t* outX, int64_t* outY)
-{
-    const auto take = [&](int64_t x, int64_t y) {
-        if (!square.Holds(x, y))
-            return false;
-        *outX = x;
-        *outY = y;
-        return true;
-    };
-    if (take(x1, y1))
-        return true;
-    const int64_t dx = x2 - x1;
-    const int64_t dy = y2 - y1;
-    const bool flat = std::llabs(dx) > std::llabs(dy);
-    if (flat || dy != 0) {
-        const int64_t from = flat ? x1 : y1;
-        const int64_t major = flat ? dx : dy;
-        const Run run = flat ? StepsWithin(x1, x2, square.left, square.right)
-                             : StepsWithin(y1, y2, square.top, square.bottom);
-        const int64_t direction = major > 0 ? 1 : -1;
-        for (int64_t i = 0, at = run.first; i < run.count; ++i, at += direction) {
-            const int64_t minor = flat ? y1 + Proportion(at - from, dy, dx) : x1 + Proportion(at - from, dx, dy);
-            if (flat ? take(at, minor) : take(minor, at))
-                return true;
-        }
-    }
-    return take(x2, y2);
-}
-
-// The ellipse inscribed in the square, its edges included.
-void FillEllipse(ql::Image32& image, const Square& box, const uint8_t* colour)
-{
-    const double a = (box.right - box.left + 1) / 2.0;
-    const double b = (box.bottom - box.top + 1) / 2.0;
-    const double cx = box.left + a;
-    const double cy = box.top + b;
-    const int64_t rows = std::min<int64_t>(image.height, static_cast<int64_t>(image.rows.size()));
-    for (int64_t y = std::max<int64_t>(box.top, 0); y <= std::min<int64_t>(box.bottom, rows - 1); ++y)
-        for (int64_t x = std::max<int64_t>(box.left, 0); x <= std::min<int64_t>(box.right, image.width - 1); ++x) {
-            const double u = (x + 0.5 - cx) / a;
-            const double v = (y + 0.5 - cy) / b;
-            if (u * u + v * v <= 1.0)
-                Put(image, x, y, colour);
-        }
-}
-
-void FillSquare(ql::Image32& image, const Square& square, const uint8_t* colour)
-{
-    const int64_t rows = std::min<int64_t>(image.height, static_cast<int64_t>(image.rows.size()));
-    for (int64_t y = std::max<int64_t>(square.top, 0); y <= std::min<int64_t>(square.bottom, rows - 1); ++y)
-        for (int64_t x = std::max<int64_t>(square.left, 0); x <= std::min<int64_t>(square.right, image.width - 1); ++x)
-            Put(image, x, y, colour);
-}
 
 }  // namespace
 
@@ -451,25 +329,18 @@ bool GraphModel::ReadGraph(ql::IReader* reader)
 
 void GraphModel::RenderGraph(ql::Image32* out)
 {
-    if (!out || !out->pixels || int64_t{out->stride} < int64_t{out->width} * 4)
+    if (!drawing::CanDrawOn(out) || int64_t{out->stride} < int64_t{out->width} * kPixelBytes)
         return;
-    const int64_t halfWidth = nodeWidth / 2;
-    const int64_t halfHeight = nodeHeight / 2;
-    const int64_t quarterWidth = nodeWidth / 4;
-    const int64_t quarterHeight = nodeHeight / 4;
+    const drawing::NodeBoxes sizes = drawing::NodeBoxes::Of(nodeWidth, nodeHeight);
     ql::ForEach(&links, [&](ql::IObject* object) {
         auto* link = static_cast<GraphLink*>(object);
-        const GraphCell& from = *LeftOf(link);
-        const GraphCell& to = *RightOf(link);
-        Line(*out, from.x, from.y, to.x, to.y);
-        int64_t x = 0;
-        int64_t y = 0;
-        if (FirstInside(SquareAround(to.x, to.y, halfWidth, halfHeight), from.x, from.y, to.x, to.y, &x, &y))
-            FillEllipse(*out, SquareAround(x, y, quarterWidth, quarterHeight), kLinkColour);
+        drawing::DrawPlainLink<kPixelBytes>(*out, CentreOf(*LeftOf(link)), CentreOf(*RightOf(link)), sizes,
+                                            Colouring{kLinkColour}, Colouring{kLinkColour});
     });
     ql::ForEach(&nodes, [&](ql::IObject* object) {
-        const auto& node = *static_cast<GraphCell*>(object);
-        FillSquare(*out, SquareAround(node.x, node.y, halfWidth, halfHeight), kNodeColour);
+        drawing::FillBox<kPixelBytes>(
+            *out, drawing::BoxAround(CentreOf(*static_cast<GraphCell*>(object)), sizes.halfWidth, sizes.halfHeight),
+            Colouring{kNodeColour});
     });
 }
 
