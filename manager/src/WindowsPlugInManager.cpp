@@ -1,42 +1,20 @@
 #include "WindowsPlugInManager.h"
 
-#include <cstring>
 #include <new>
 #include <string>
 
-#include "platform/Directory.h"
+#include "platform/DirectoryWalk.h"
 #include "ql/PlugIn.h"
 
 namespace qlpim {
 
 namespace {
 
-// Paths are formed in buffers of this many bytes, terminator included;
-// longer ones are skipped.
-constexpr size_t kPathLimit = 260;
-
 const char* const kCreationExports[] = {
     "CreateDocumentManager", "CreatePageManager",    "CreateLayerManager", "CreatePaletteManager",
     "CreateBrushManager",    "CreateTriggerManager", "CreateToolManager",  "CreateFormatManager",
     "CreateFilerManager",    "CreateConvertManager",
 };
-
-bool IsDotEntry(const std::string& name)
-{
-    return name == "." || name == "..";
-}
-
-bool HasModuleSuffix(const std::string& name)
-{
-    const size_t suffix = std::strlen(platform::kModuleSuffix);
-    return name.size() >= suffix && name.compare(name.size() - suffix, suffix, platform::kModuleSuffix) == 0;
-}
-
-bool Join(const std::string& directory, const std::string& name, std::string& path)
-{
-    path = directory + "/" + name;
-    return path.size() < kPathLimit;
-}
 
 void EndProductsAndManager(ql::IList* registry, ql::IList* (*products)(ql::IObject*))
 {
@@ -72,22 +50,12 @@ WindowsPlugInManager* WindowsPlugInManager::Create(const char* directory, platfo
 // Subdirectories first, depth-first, then the directory's own modules.
 void WindowsPlugInManager::Scan(const std::string& directory)
 {
-    std::vector<platform::DirectoryEntry> entries;
-    if (directory.size() + 2 >= kPathLimit || !platform::ListDirectory(directory, entries))
-        return;
-    std::string path;
-    for (const auto& entry : entries) {
-        if (entry.isDirectory && !IsDotEntry(entry.name) && Join(directory, entry.name, path))
-            Scan(path);
-    }
-    for (const auto& entry : entries) {
-        if (!HasModuleSuffix(entry.name) || IsDotEntry(entry.name))
-            continue;
-        if (Join(directory, entry.name, path))
+    platform::WalkFiles(directory, platform::kModuleSuffix, [this](const std::string& path, bool fits) {
+        if (fits)
             LoadModule(path);
         else
-            AddSkippedModule(path, "the path is longer than " + std::to_string(kPathLimit - 1) + " bytes");
-    }
+            AddSkippedModule(path, "the path is longer than " + std::to_string(platform::kPathLimit - 1) + " bytes");
+    });
 }
 
 void WindowsPlugInManager::LoadModule(const std::string& path)
