@@ -1,5 +1,6 @@
 #include "PicturePlugins.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
@@ -52,7 +53,7 @@ bool InfoText(picture_plugin::GetPluginInfoFunction getPluginInfo, int32_t numbe
     std::array<char, kInfoBufferSize> buffer{};
     if (getPluginInfo(number, buffer.data(), kInfoBufferSize) == 0)
         return false;
-    text.assign(buffer.data(), strnlen(buffer.data(), buffer.size()));
+    text.assign(buffer.begin(), std::find(buffer.begin(), buffer.end(), '\0'));
     return true;
 }
 
