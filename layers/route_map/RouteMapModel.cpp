@@ -54,23 +54,6 @@ int32_t LoadLittle32(const uint8_t* at)
                                 static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24);
 }
 
-// A picture's size and bytes into another picture; a picture that does not
-// hold what its size says gives the empty picture.
-void CopyPicture(const ql::Image32& from, ql::TImage32Buffer& to)
-{
-    const bool whole = from.pixels && from.width >= 0 && from.height >= 0 &&
-                       ql::IsExtentWithin(ql::Extent{from.width, from.height}, ql::kMaxPictureSide) &&
-                       int64_t{from.stride} >= int64_t{from.width} * 4 &&
-                       static_cast<int64_t>(from.rows.size()) >= from.height;
-    if (!whole || !to.Allocate(from.width, from.height)) {
-        to.Allocate(0, 0);
-        return;
-    }
-    for (int32_t y = 0; y < from.height; ++y)
-        std::memcpy(to.Get()->rows[static_cast<size_t>(y)], from.rows[static_cast<size_t>(y)],
-                    static_cast<size_t>(from.width) * 4);
-}
-
 void WritePicture(ql::IWriter* writer, const ql::Image32& picture)
 {
     uint8_t size[8];
@@ -99,6 +82,23 @@ bool ReadPicture(ql::IReader* reader, ql::TImage32Buffer& picture)
 }
 
 }  // namespace
+
+// ---- Pictures ----
+
+void WYNRouteMapModel::CopyPicture(const ql::Image32& from, ql::TImage32Buffer& to)
+{
+    const bool whole = from.pixels && from.width >= 0 && from.height >= 0 &&
+                       ql::IsExtentWithin(ql::Extent{from.width, from.height}, ql::kMaxPictureSide) &&
+                       int64_t{from.stride} >= int64_t{from.width} * 4 &&
+                       static_cast<int64_t>(from.rows.size()) >= from.height;
+    if (!whole || !to.Allocate(from.width, from.height)) {
+        to.Allocate(0, 0);
+        return;
+    }
+    for (int32_t y = 0; y < from.height; ++y)
+        std::memcpy(to.Get()->rows[static_cast<size_t>(y)], from.rows[static_cast<size_t>(y)],
+                    static_cast<size_t>(from.width) * 4);
+}
 
 // ---- WYNRouteMapCell ----
 

@@ -7,6 +7,7 @@
 
 #include "GraphModel.h"
 #include "PixelBuffer.h"
+#include "SurfaceMapping.h"
 
 // The board game's route map: stations with names and events, coloured
 // areas and the three pictures a map is drawn with. Shared with the modules
@@ -118,12 +119,17 @@ public:
 };
 
 // The pictures of one drawing, made ready by PreparePictures: working
-// copies of the three and the strip that links are cut from.
+// copies of the three; the strip that links are cut from, the link picture
+// repeated with the connection picture at its right end; and the
+// connection turned half a turn at the link picture's size, which starts a
+// link drawn for a two-way pair. A drawing that keeps them reuses the
+// strip's memory while its size stays.
 struct PreparedPictures {
     ql::TImage32Buffer node;
     ql::TImage32Buffer link;
     ql::TImage32Buffer connection;
     ql::TDrawSurfaceBuffer strip;
+    ql::TDrawSurfaceBuffer turnedConnection;
 };
 
 class WYNRouteMapModel : public GraphModel {
@@ -163,6 +169,9 @@ public:
         return station;
     }
     ql::IAddress* CreateAddress() override { return new (std::nothrow) WYNRouteMapAddress(); }
+    // The map with its pictures, as a view draws it pixel for pixel, over
+    // black, every pixel opaque.
+    void Render(ql::Image32* out) override { RenderMap(out); }
     GraphLink* NewLink() override { return new (std::nothrow) WYNRouteMapLink(); }
     // No area keeps a station that has left the model.
     void Clear() override
@@ -200,11 +209,34 @@ public:
     }
     virtual WYNRouteMapArea* GetNodeArea(GraphCell* node) { return FirstAreaOf(StationOf(node)); }
     virtual ql::IList* GetAreas() { return &areas; }
-    // The pictures are drawn by the route map view, which is not built yet:
-    // these draw nothing.
-    virtual void PreparePictures(PreparedPictures*) {}
-    virtual void DrawLink(ql::DrawSurface*, const ql::Point&, const ql::Point&, PreparedPictures*, bool, double) {}
-    virtual void DrawNode(ql::DrawSurface*, const ql::Rect&, const ql::Image32&, bool, Colour) {}
+    virtual void PreparePictures(PreparedPictures* prepared)
+    {
+        if (prepared)
+            Prepare(*prepared);
+    }
+    // The strip laid from one surface point towards the other and ended a
+    // third of a node picture before it, with a connection picture at its
+    // end, and at its start too for a two-way pair; scale is the thickness
+    // across the link.
+    virtual void DrawLink(ql::DrawSurface* surface, const SurfacePoint& from, const SurfacePoint& to,
+                          PreparedPictures* prepared, bool twoWay, double scale)
+    {
+        if (surface && prepared)
+            DrawLinkPicture(*surface, from, to, *prepared, twoWay, scale);
+    }
+    // The picture scaled into the area, blended 70 : 30 with the colour of
+    // the station's area when it has one.
+    virtual void DrawNode(ql::DrawSurface* surface, const SurfaceRect& area, const ql::Image32& picture,
+                          bool hasArea, Colour colour)
+    {
+        if (surface)
+            DrawNodePicture(*surface, area, picture, hasArea, colour);
+    }
+
+    // The links, each two-way pair once from its first link, then the
+    // stations, through the operations above with the pictures prepared
+    // once.
+    void DrawMap(ql::DrawSurface& surface, const SurfaceMapping& mapping, PreparedPictures& prepared);
 
     // The areas in list order.
     std::vector<WYNRouteMapArea*> Areas()
@@ -244,6 +276,16 @@ private:
     void SetPictures(WYNRouteMapModelProperty& property);
     bool WriteRouteMap(ql::IWriter* writer, int* version);
     bool ReadRouteMap(ql::IReader* reader);
+
+    // A picture's size and bytes into another picture; a picture that does
+    // not hold what its size says gives the empty picture.
+    static void CopyPicture(const ql::Image32& from, ql::TImage32Buffer& to);
+    void Prepare(PreparedPictures& prepared);
+    static void DrawLinkPicture(ql::DrawSurface& surface, SurfacePoint from, SurfacePoint to,
+                                const PreparedPictures& prepared, bool twoWay, double scale);
+    static void DrawNodePicture(ql::DrawSurface& surface, const SurfaceRect& area, const ql::Image32& picture,
+                                bool hasArea, Colour colour);
+    void RenderMap(ql::Image32* out);
 };
 
 }  // namespace route_map

@@ -81,8 +81,7 @@ private:
 };
 
 // Renders the nodes (numbered 1, 2, ... in the order given) and the links
-// into a canvas, with the plain graph and with the route map, whose
-// pictures do not take part yet.
+// of a plain graph into a canvas.
 struct RenderCase {
     const char* name;
     int32_t nodeSize;
@@ -109,19 +108,12 @@ TEST_P(GraphRender, DrawsLinesMarksAndWhiteSquares)
     const RenderCase& c = GetParam();
     const int width = static_cast<int>(c.expected.at(0).size());
     const int height = static_cast<int>(c.expected.size());
-    for (bool routeMap : {false, true}) {
-        SCOPED_TRACE(routeMap ? "route map" : "graph");
-        GraphModel plain;
-        WYNRouteMapModel map;
-        Fill(map.nodePicture, 2, 2, 0x40);
-        Fill(map.linkPicture, 1, 1, 0x50);
-        GraphModel& model = routeMap ? static_cast<GraphModel&>(map) : plain;
-        Build(model, c);
-        Canvas canvas(width, height);
-        model.Render(canvas.Get());
-        EXPECT_EQ(canvas.Letters(), c.expected);
-        EXPECT_TRUE(canvas.FrameUntouched());
-    }
+    GraphModel model;
+    Build(model, c);
+    Canvas canvas(width, height);
+    model.Render(canvas.Get());
+    EXPECT_EQ(canvas.Letters(), c.expected);
+    EXPECT_TRUE(canvas.FrameUntouched());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -233,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
 // finishes at once and writes nothing outside it.
 TEST(GraphRenderFar, NodesAtTheEndsOfTheRangeWriteNothingOutside)
 {
-    WYNRouteMapModel model;
+    GraphModel model;
     SetNodeSize(model, ql::kMaxPictureSide, ql::kMaxPictureSide);
     const std::vector<ql::Point> far = {{INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MAX},
                                         {INT32_MAX, INT32_MIN}, {2000000000, -1900000000}, {-2000000000, 1900000000},
@@ -271,29 +263,6 @@ TEST(GraphRenderFar, PictureRecordsThatDoNotHoldTheirSizeAreLeftAlone)
     const Rows letters = canvas.Letters();
     EXPECT_EQ(letters.at(3), std::string(12, '.'));
     EXPECT_EQ(letters.at(5), std::string(12, '.'));
-}
-
-// The route map's own picture drawing is not built yet: preparing the
-// pictures and drawing a link or a station leave everything as it was.
-TEST(RouteMapPictureDrawing, DrawsNothingYet)
-{
-    WYNRouteMapModel model;
-    Fill(model.nodePicture, 4, 4, 0x10);
-    Fill(model.linkPicture, 3, 3, 0x20);
-    Fill(model.connectionPicture, 3, 3, 0x30);
-    route_map::PreparedPictures prepared;
-    model.PreparePictures(&prepared);
-    EXPECT_EQ(ValueOf(prepared.node), (PictureValue{0, 0, {}}));
-    EXPECT_EQ(prepared.strip.Get()->width, 0);
-
-    ql::TDrawSurfaceBuffer surface;
-    ASSERT_TRUE(surface.Allocate(8, 8));
-    std::fill(surface.Get()->pixels, surface.Get()->pixels + surface.Get()->size, 0x5A);
-    model.DrawLink(surface.Get(), ql::Point{1, 1}, ql::Point{6, 6}, &prepared, true, 1.0);
-    model.DrawNode(surface.Get(), ql::Rect{0, 0, 8, 8}, *model.nodePicture.Get(), true,
-                   route_map::Colour{1, 2, 3, 0});
-    EXPECT_EQ(std::count(surface.Get()->pixels, surface.Get()->pixels + surface.Get()->size, 0x5A),
-              surface.Get()->size);
 }
 
 }  // namespace
