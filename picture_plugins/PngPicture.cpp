@@ -36,6 +36,11 @@ void Write32(uint8_t* at, uint32_t value)
         at[byte] = static_cast<uint8_t>(value >> (8 * byte));
 }
 
+bool IsPictureSide(png_uint_32 side)
+{
+    return side != 0 && ql::IsSideWithin(side, ql::kMaxPictureSide);
+}
+
 // A PNG datastream in memory whose header has been read; its sides are
 // within the picture limit. libpng's structures go with the object.
 class PngImage {
@@ -45,8 +50,7 @@ public:
         image.version = PNG_IMAGE_VERSION;
         readable = bytes && length > 0 && flag == picture_plugin::kFromMemory &&
                    png_image_begin_read_from_memory(&image, bytes, static_cast<std::size_t>(length)) != 0 &&
-                   image.width >= 1 && image.width <= ql::kMaxPictureSide && image.height >= 1 &&
-                   image.height <= ql::kMaxPictureSide;
+                   IsPictureSide(image.width) && IsPictureSide(image.height);
     }
     PngImage(const PngImage&) = delete;
     PngImage& operator=(const PngImage&) = delete;

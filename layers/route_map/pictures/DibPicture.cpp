@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "platform/BrixException.h"
-#include "ql/Limits.h"
 
 namespace route_map {
 
@@ -87,7 +86,7 @@ DibLayout CheckDib(const DibBytes& dib)
         LittleEndian32(header + 16) != kUncompressed)
         Refuse("サポートしないフォーマットです");
     const int64_t rows = layout.height < 0 ? -int64_t{layout.height} : layout.height;
-    if (layout.width < 1 || layout.width > ql::kMaxPictureSide || rows < 1 || rows > ql::kMaxPictureSide)
+    if (!IsPictureSide(layout.width) || !IsPictureSide(rows))
         Refuse("the bitmap's sides lie outside 1 to the picture limit");
     layout.colours = ColourCount(layout.bitsPerPixel, LittleEndian32(header + 32));
     // 64-bit sums of 32-bit fields cannot overflow.

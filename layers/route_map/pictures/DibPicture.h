@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "PixelBuffer.h"
+#include "ql/Limits.h"
 
 namespace route_map {
 
@@ -17,6 +18,12 @@ inline uint32_t LittleEndian32(const uint8_t* at)
 {
     return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 | static_cast<uint32_t>(at[2]) << 16 |
            static_cast<uint32_t>(at[3]) << 24;
+}
+
+// A picture side read from outside: at least one pixel, at most the limit.
+inline bool IsPictureSide(int64_t side)
+{
+    return side != 0 && ql::IsSideWithin(side, ql::kMaxPictureSide);
 }
 
 // A device-independent bitmap as a bitmap file holds it after its file

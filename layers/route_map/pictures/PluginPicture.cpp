@@ -4,7 +4,6 @@
 
 #include "DibPicture.h"
 #include "platform/BrixException.h"
-#include "ql/Limits.h"
 
 namespace route_map {
 
@@ -27,11 +26,6 @@ public:
 private:
     LocalHandle handle;
 };
-
-bool IsPictureSide(int32_t side)
-{
-    return side >= 1 && side <= ql::kMaxPictureSide;
-}
 
 }  // namespace
 
