@@ -76,7 +76,10 @@ TEST(PluginLoad, OnlyModulesThatSpeakTheProtocolAreKept)
     directory.Copy(Reader("beta"), "beta.so");
     directory.Write("text.spi", "not a module");
     fs::create_directory(directory.Path() / "folder.spi");
-    EXPECT_EQ(FiltersOf(route_map::LoadPicturePlugins(directory.Path().string())), FiltersWith({"alpha"}));
+    const route_map::PicturePlugins plugins = route_map::LoadPicturePlugins(directory.Path().string());
+    EXPECT_EQ(FiltersOf(plugins), FiltersWith({"alpha"}));
+    for (const std::string& mapped : MappedBelow(directory.Path()))
+        EXPECT_EQ(fs::path(mapped).filename(), "alpha.spi") << "refused modules are unloaded at once";
 }
 
 TEST(PluginLoad, SubdirectoriesComeBeforeTheDirectorysOwnPlugins)
