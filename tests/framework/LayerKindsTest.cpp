@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "PlaceholderKind.h"
+#include "support/PlaceholderKind.h"
 #include "qlpim/PlugIns.h"
 #include "support/ByteStream.h"
 
@@ -62,7 +62,7 @@ struct StandInKind {
 };
 using StandInModel = ql::TPlaceholderModel<StandInKind>;
 
-// A kind not built yet still keeps its extent through a save and a load: its
+// A test kind's model keeps its extent through a save and a load: its
 // record is the width and the height, little-endian.
 TEST(PlaceholderModel, RecordIsTheExtentAndReadsBack)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "LayerModule.h"
-#include "PlaceholderKind.h"
+#include "support/PlaceholderKind.h"
 #include "support/NullParts.h"
 
 namespace test_support {

@@ -4,19 +4,15 @@
 
 #include "EmptyParts.h"
 #include "Layer.h"
-#include "LayerIcon.h"
-#include "LayerManager.h"
 #include "UpdateRect.h"
 #include "ql/Limits.h"
 #include "ql/Stream.h"
 
 namespace ql {
 
-// A layer kind whose content is not built yet: it has its real names and
-// page-size behaviour, a model that only keeps (and saves) its extent, and
-// nothing to draw or select. Kind describes the kind:
-//   static constexpr const char* kClassName, kDisplayName, kDefaultTool;
-//   static constexpr bool kFollowsPageSize; static constexpr int kIcon;
+// The parts of a test's own layer kind: a model that only keeps (and
+// saves) its extent, and nothing to draw or select. Kind describes the kind:
+//   static constexpr bool kFollowsPageSize;
 // Each kind gets its own classes, so IsSameKind tells kinds apart.
 template <class Kind>
 class TPlaceholderModel : public TEmptyModel<> {
@@ -106,24 +102,6 @@ public:
     bool FollowsPageSize() override { return Kind::kFollowsPageSize; }
     void CropToSelection() override {}
     void DeleteSelection() override {}
-};
-
-// Model is the kind's model class when the model is built before the rest.
-template <class Kind, class Model = TPlaceholderModel<Kind>>
-class TPlaceholderLayerManager
-    : public TLayerManager<TPlaceholderLayer<Kind>, Model, TPlaceholderView<Kind>, TPlaceholderMask<Kind>> {
-public:
-    const char* GetProductClassName() override { return Kind::kClassName; }
-    const char* GetDisplayName() override { return Kind::kDisplayName; }
-    void DrawIcon(IObject*, DrawSurface* surface, const Rect* destination) override
-    {
-        DrawLayerIcon(Kind::kIcon, surface, destination);
-    }
-    bool IsEditable(ILayer*) override { return true; }
-    bool QueryModelProperty(IModel*, IModelProperty*, LayerInfo*) override { return true; }
-    bool QueryViewProperty(IView*, IViewProperty*, LayerInfo*) override { return true; }
-    bool QueryMaskProperty(IMask*, IMaskProperty*, LayerInfo*) override { return true; }
-    const char* GetDefaultToolClassName() override { return Kind::kDefaultTool; }
 };
 
 }  // namespace ql
