@@ -219,4 +219,11 @@ int HostDialogs::RunModal(const platform::DialogTemplate& dialog, platform::Dial
     return HeadlessDialogService::RunModal(dialog, procedure);
 }
 
+platform::PanelHandle HostDialogs::OpenPanel(const platform::DialogTemplate& dialog,
+                                             platform::DialogProcedure& procedure)
+{
+    lastPanel = HeadlessDialogService::OpenPanel(dialog, procedure);
+    return lastPanel;
+}
+
 }  // namespace quorlin

@@ -53,11 +53,17 @@ public:
     void ExpectTipRequestAnswered(const std::string& kind) const;
 
     int RunModal(const platform::DialogTemplate& dialog, platform::DialogProcedure& procedure) override;
+    platform::PanelHandle OpenPanel(const platform::DialogTemplate& dialog,
+                                    platform::DialogProcedure& procedure) override;
+
+    // The panel opened last, for the user's actions on it; none before.
+    platform::PanelHandle LastPanel() const { return lastPanel; }
 
 private:
     std::map<std::string, platform::DialogScript> byCaption;
     std::map<std::string, SizeRequest> requests;
     std::optional<TipRequest> tipRequest;
+    platform::PanelHandle lastPanel = platform::kNoPanel;
 };
 
 }  // namespace quorlin

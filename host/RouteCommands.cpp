@@ -8,14 +8,17 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <utility>
 #include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "Dialogs.h"
 #include "Documents.h"
 #include "Host.h"
+#include "RouteMapDialogs.h"
 #include "RouteMapModel.h"
 #include "RouteMaps.h"
 #include "platform/Text.h"
@@ -50,6 +53,11 @@ const Action kActions[] = {
     {"add-link", 2, 2, "add-link FROM TO", {}},
     {"remove-link", 2, 2, "remove-link FROM TO", {}},
     {"remove-station", 1, 1, "remove-station ID", {}},
+    {"picture", 2, 2, "picture node|link|connection PICTURE", {}},
+    {"edit", 1, SIZE_MAX,
+     "edit ID... [--name TEXT] [--area N] [--stop TEXT] [--pass TEXT] [--forced-stop on|off] [--stop-over on|off]",
+     {"--name=", "--area=", "--stop=", "--pass=", "--forced-stop=", "--stop-over="}},
+    {"hint", 2, 2, "hint X Y", {}},
 };
 
 // The arguments of an action: the words in order and the options by name
@@ -278,7 +286,40 @@ struct Edit {
     bool stopOver = false;
     int32_t from = 0;
     int32_t to = 0;
+    std::vector<int32_t> stations;
+    platform::DialogScript panel;
 };
+
+platform::CheckState OnOrOff(const std::string& option, const std::string& text)
+{
+    if (text != "on" && text != "off")
+        throw BadArgument("--" + option + " " + text + ": on or off");
+    return text == "on" ? platform::CheckState::Checked : platform::CheckState::Unchecked;
+}
+
+// The node panel's edits in the order a user makes them; the area is
+// checked against the map's areas once it is loaded.
+void CheckPanelEdits(const Request& request, Edit& edit)
+{
+    using platform::DialogAction;
+    for (const std::string& word : request.words)
+        edit.stations.push_back(StationId("ID", word));
+    const struct {
+        const char* option;
+        int edit;
+    } texts[] = {{"name", route_map::kNameEdit}, {"stop", route_map::kStopEventEdit}, {"pass", route_map::kPassEventEdit}};
+    for (const auto& text : texts)
+        if (const std::string* value = request.Option(text.option))
+            edit.panel.push_back(DialogAction::SetText(text.edit, platform::Utf8ToShiftJis(*value)));
+    if (const std::string* area = request.Option("area"))
+        edit.area = AreaNumber(*area);
+    for (const auto& [option, box] : {std::pair{"forced-stop", route_map::kForcedStopCheck},
+                                      std::pair{"stop-over", route_map::kStopOverCheck}})
+        if (const std::string* value = request.Option(option))
+            edit.panel.push_back(DialogAction::SetCheck(box, OnOrOff(option, *value)));
+    if (edit.panel.empty() && !edit.area)
+        throw UsageError("route edit needs at least one of --name, --area, --stop, --pass, --forced-stop, --stop-over");
+}
 
 Edit CheckedEdit(const Request& request)
 {
@@ -309,6 +350,14 @@ Edit CheckedEdit(const Request& request)
             throw BadArgument(action + " " + words[0] + " " + words[1] + ": a station cannot link to itself");
     } else if (action == "remove-station") {
         edit.from = StationId("ID", words[0]);
+    } else if (action == "picture") {
+        if (!IsPictureName(words[0]))
+            throw BadArgument("picture " + words[0] + ": node, link or connection");
+    } else if (action == "edit") {
+        CheckPanelEdits(request, edit);
+    } else if (action == "hint") {
+        edit.x = Coordinate("X", words[0]);
+        edit.y = Coordinate("Y", words[1]);
     }
     return edit;
 }
@@ -377,8 +426,9 @@ int Route(const Invocation& invocation)
 {
     const Request request = ParseRequest(invocation.arguments);
     const std::string action = request.action->name;
-    const Edit edit = CheckedEdit(request);
-    PlugIns plugIns(invocation.pluginDirectory);
+    Edit edit = CheckedEdit(request);
+    HostDialogs dialogs;
+    PlugIns plugIns(invocation.pluginDirectory, &dialogs);
     OpenDocument document(plugIns.get(), LoadDocumentFile(plugIns.get(), request.file));
     ql::ILayer* layer = RouteMapLayer(plugIns.get(), document.get(), request.file);
     WYNRouteMapModel* model = RouteMapOf(layer, request.file);
@@ -386,7 +436,22 @@ int Route(const Invocation& invocation)
         PrintList(model);
         return 0;
     }
-    const std::string printed = Apply(action, edit, model, request.file);
+    if (action == "hint") {
+        std::printf("%s\n", HintAt(layer, ql::Point{edit.x, edit.y}).c_str());
+        return 0;
+    }
+    std::string printed;
+    if (action == "picture") {
+        printed = LoadMapPicture(plugIns.get(), dialogs, layer, request.words[0], request.words[1], request.file);
+    } else if (action == "edit") {
+        if (edit.area) {
+            AreaAt(model, *edit.area);
+            edit.panel.push_back(platform::DialogAction::Choose(route_map::kAreaList, *edit.area - 1));
+        }
+        EditThroughPanel(plugIns.get(), dialogs, layer, edit.stations, edit.panel, request.file);
+    } else {
+        printed = Apply(action, edit, model, request.file);
+    }
     plugIns->NotifyLayerModified(layer, document.get());
     SaveDocumentFile(plugIns.get(), document.get(), request.file);
     if (!printed.empty())

@@ -1,6 +1,7 @@
 #include "NodePanel.h"
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "RouteMapDialogs.h"
@@ -61,16 +62,20 @@ void FillArea(Dialog& dialog, WYNRouteMapModel& model, const Stations& stations)
     dialog.SetSelection(kAreaList, SharedArea(model, stations, areas));
 }
 
-// The area at the chosen position takes every station; they stay in the
-// areas they were in.
+// The area at the chosen position takes every station not in it yet; they
+// stay in the areas they were in.
 void JoinChosenArea(Dialog& dialog, WYNRouteMapModel& model, const Stations& stations)
 {
     const std::vector<WYNRouteMapArea*> areas = model.Areas();
     const int chosen = dialog.Selection(kAreaList);
     if (chosen < 0 || static_cast<size_t>(chosen) >= areas.size())
         return;
+    WYNRouteMapArea* area = areas[static_cast<size_t>(chosen)];
+    std::unordered_set<ql::IObject*> members;
+    ql::ForEach(&area->nodes, [&](ql::IObject* node) { members.insert(node); });
     for (WYNRouteMapCell* station : stations)
-        model.AddNodeToArea(station, areas[static_cast<size_t>(chosen)]);
+        if (members.insert(station).second)
+            model.AddNodeToArea(station, area);
 }
 
 // Edits are read whole, so that no text is cut however long it is.

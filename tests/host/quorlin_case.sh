@@ -16,6 +16,7 @@ cancelling_module=$5
 data=$6
 foreign_module=$7
 plugins=$(dirname "$quorlin")/../plugins
+here=$(cd "$(dirname "$0")" && pwd)
 
 rm -rf "$scratch"
 mkdir -p "$scratch/work"
@@ -626,6 +627,79 @@ EOF
     expect_status 2 "place with a missing argument"
     grep -q '^usage: ' ../err || fail "no usage for a missing argument"
     [ "$(ls -A)" = "board.qld" ] || fail "files left: $(ls -A)"
+    ;;
+route-dialogs)
+    # A board of two coloured areas and three stations in a line, linked
+    # one to the next, drawn with the module's pictures: 32 x 32 stations
+    # blended 70 : 30 with their area's colour, links of track between them.
+    run new --board-size 400x200 board.qld
+    expect_status 0 "new"
+    route_edit_on() {
+        file=board.qld
+        route_edit "$@"
+    }
+    route_edit_on add-area 赤 --color 255,0,0
+    route_edit_on add-area 青 --color 0,0,255
+    route_edit_on add-station A 50 100 --area 1
+    route_edit_on add-station B 200 100 --area 2
+    route_edit_on add-station C 350 100
+    route_edit_on add-link 1 2
+    route_edit_on add-link 2 3
+    run render board.qld 1 page.png
+    expect_status 0 "render"
+    python3 "$here/png_pixels.py" page.png 38,88 188,88 338,88 128,96 30,30 200,150 >pixels ||
+        fail "cannot read page.png"
+    cat >expected <<'EOF_PIXELS'
+38,88=ffb2b2
+188,88=b2b2ff
+338,88=ffffff
+128,96=966e3c
+30,30=000000
+200,150=000000
+EOF_PIXELS
+    cmp -s expected pixels || fail "pixels of the route map: $(cat pixels)"
+    # Hints: a new station has no events; nothing far from the stations.
+    run route board.qld hint 50 100
+    expect_status 0 "hint"
+    [ "$(cat ../out)" = "A なし なし" ] || fail "hint at A: $(cat ../out)"
+    run route board.qld hint 120 100
+    expect_status 0 "hint away"
+    [ "$(cat ../out)" = "" ] || fail "hint away from stations: $(cat ../out)"
+    # Edits through the node panel, on two stations at once.
+    route_edit_on edit 1 3 --stop 停止 --pass 通過 --forced-stop on --area 2
+    route_edit_on edit 3 --name 終点 --stop-over on
+    run route board.qld hint 350 100
+    [ "$(cat ../out)" = "終点 停止 通過" ] || fail "hint at C: $(cat ../out)"
+    run route board.qld list
+    expect_line 'area 2 "青" 0,0,255 stations 2 1 3'
+    expect_line 'station 1 at 50,100 "A" area 1 stop "停止" pass "通過" flags forced-stop'
+    expect_line 'station 3 at 350,100 "終点" area 2 stop "停止" pass "通過" flags forced-stop,stop-over'
+    # A name is for one station: refused, the file as it was.
+    cp board.qld before.qld
+    run route board.qld edit 1 2 --name X
+    expect_status 1 "name for two stations"
+    expect_one_error_line
+    cmp -s board.qld before.qld || fail "a refused edit changed the file"
+    run route board.qld edit 1 --forced-stop maybe
+    expect_status 2 "on or off"
+    # Pictures through the map dialog: a bitmap, and a PNG read by the
+    # picture plug-in; the node size follows the node and link pictures.
+    printf 'BM\106\0\0\0\0\0\0\0\66\0\0\0\50\0\0\0\2\0\0\0\2\0\0\0\1\0\30\0\0\0\0\0\20\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\377\0\0\0\377\0\0\0\0\0\0\377\377\377\0\0' >tiny.bmp
+    run route board.qld picture node tiny.bmp
+    expect_status 0 "node picture"
+    [ "$(cat ../out)" = "node picture 2x2, stations drawn 21x21" ] || fail "node picture: $(cat ../out)"
+    run route board.qld picture link "$data/tiles.png"
+    expect_status 0 "link picture from a PNG"
+    [ "$(cat ../out)" = "link picture 64x64, stations drawn 64x64" ] || fail "link picture: $(cat ../out)"
+    cp board.qld before.qld
+    run route board.qld picture connection missing.bmp
+    expect_status 1 "missing picture"
+    expect_one_error_line
+    cmp -s board.qld before.qld || fail "a refused picture changed the file"
+    run route board.qld picture corner tiny.bmp
+    expect_status 2 "no such picture"
+    run render board.qld 1 pictures.png
+    expect_status 0 "render with the new pictures"
     ;;
 route-edit)
     run new board.qld
