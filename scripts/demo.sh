@@ -76,6 +76,12 @@ for from in 1 2 3 4; do
 done
 "$quorlin" route "$route" remove-link 1 4
 "$quorlin" route "$route" list
+echo "== stations 1 and 4 edited on the node panel, the link picture read from a PNG through the map dialog, hints, the map drawn to $out/route.png"
+"$quorlin" route "$route" edit 1 4 --pass 通り抜ける --stop-over on
+"$quorlin" route "$route" picture link tests/data/tiles.png
+"$quorlin" route "$route" hint 80 240
+"$quorlin" route "$route" hint 320 360
+"$quorlin" render "$route" 1 "$out/route.png"
 echo "== the route map exported to $out/route.nbx as Scheme definitions (Shift-JIS, CR LF), its areas and first stations"
 "$quorlin" export-nbx "$route" "$out/route.nbx"
 head -n 9 "$out/route.nbx" | iconv -f CP932 -t UTF-8 | tr -d '\r'
