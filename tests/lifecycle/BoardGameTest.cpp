@@ -31,6 +31,8 @@ const std::string kCopy = Sjis("20 83 52 83 73 81 5B");
 const std::string kBoardCaption = Sjis("83 7B 81 5B 83 68 83 79 81 5B 83 57 82 CC 90 DD 92 E8");
 const std::string kBufferCaption = Sjis("83 6F 83 62 83 74 83 40 83 79 81 5B 83 57 82 CC 90 DD 92 E8");
 const std::string kTipBufferCaption = Sjis("83 60 83 62 83 76 83 6F 83 62 83 74 83 40 82 CC 90 DD 92 E8");
+// "ルートマップの設定", the board's route map settings.
+const std::string kRouteMapCaption = Sjis("83 8B 81 5B 83 67 83 7D 83 62 83 76 82 CC 90 DD 92 E8");
 
 // Controls of the page size dialog.
 constexpr int kWidthEdit = 1000;
@@ -110,9 +112,12 @@ protected:
     }
 
     // A document with its two default pages, each dialog answered by a script.
-    ql::IDocument* NewDocument(platform::DialogScript board = {}, platform::DialogScript buffer = {})
+    // The board page's dialog, its route map's settings, the buffer page's.
+    ql::IDocument* NewDocument(platform::DialogScript board = {}, platform::DialogScript buffer = {},
+                               platform::DialogScript routeMap = {})
     {
         dialogs.QueueScript(std::move(board));
+        dialogs.QueueScript(std::move(routeMap));
         dialogs.QueueScript(std::move(buffer));
         return plugIns->MakeDocument(documents);
     }
@@ -166,12 +171,13 @@ TEST_F(BoardGame, NewDocumentHasTheBoardThenTheTipBufferWithTheirFirstLayers)
     EXPECT_STREQ(plugIns->FindLayerCreator(buffer[0])->GetLayerClassName(), "TipPaletteLayer");
     EXPECT_EQ(ExtentOf(buffer[0]), (ql::Extent{256, 256}));
 
-    // The tip buffer's own dialog runs after the buffer page's and offers
-    // 16 x 16 tips filling the page.
-    ASSERT_EQ(dialogs.Records().size(), 3u);
+    // Each first layer's own dialog runs after its page's; the tip buffer's
+    // offers 16 x 16 tips filling the page.
+    ASSERT_EQ(dialogs.Records().size(), 4u);
     EXPECT_EQ(dialogs.Records()[0].caption, kBoardCaption);
-    EXPECT_EQ(dialogs.Records()[1].caption, kBufferCaption);
-    EXPECT_EQ(dialogs.Records()[2].caption, kTipBufferCaption);
+    EXPECT_EQ(dialogs.Records()[1].caption, kRouteMapCaption);
+    EXPECT_EQ(dialogs.Records()[2].caption, kBufferCaption);
+    EXPECT_EQ(dialogs.Records()[3].caption, kTipBufferCaption);
     ql::Owned<ql::IModelProperty> tips(buffer[0]->GetModel()->CreateProperty());
     buffer[0]->GetModel()->GetProperty(tips.get());
     const auto* grid = dynamic_cast<tip::TipMatrixModelProperty*>(tips.get());
@@ -185,8 +191,22 @@ TEST_F(BoardGame, CancelledBufferPageEndsTheWholeDocument)
 {
     ASSERT_NO_FATAL_FAILURE(Load());
     EXPECT_EQ(NewDocument({}, {DialogAction::Press(platform::kIdCancel)}), nullptr);
-    ASSERT_EQ(dialogs.Records().size(), 2u);
+    ASSERT_EQ(dialogs.Records().size(), 3u);
     EXPECT_EQ(dialogs.Records()[0].result, platform::kIdOk);
+    EXPECT_EQ(dialogs.Records()[1].result, platform::kIdOk);
+    EXPECT_EQ(dialogs.Records()[2].caption, kBufferCaption);
+    EXPECT_EQ(dialogs.Records()[2].result, platform::kIdCancel);
+    EXPECT_EQ(Registered(), 0);
+}
+
+// The board cannot be made without its route map: cancelling the route
+// map's settings ends the whole document before the buffer page is asked.
+TEST_F(BoardGame, CancelledRouteMapSettingsEndTheWholeDocument)
+{
+    ASSERT_NO_FATAL_FAILURE(Load());
+    EXPECT_EQ(NewDocument({}, {}, {DialogAction::Press(platform::kIdCancel)}), nullptr);
+    ASSERT_EQ(dialogs.Records().size(), 2u);
+    EXPECT_EQ(dialogs.Records()[1].caption, kRouteMapCaption);
     EXPECT_EQ(dialogs.Records()[1].result, platform::kIdCancel);
     EXPECT_EQ(Registered(), 0);
 }
@@ -351,7 +371,8 @@ TEST_P(PageDialogTyped, SidesOutsideTheUpDownRangeAreRefused)
     dialogs.QueueScript(TypedSize(GetParam().width, GetParam().height));
     ql::IPage* page = plugIns->MakePage(boardPages, document);
 
-    ASSERT_EQ(dialogs.Records().size(), 1u);
+    // A board that is made asks for its route map's settings next.
+    ASSERT_EQ(dialogs.Records().size(), GetParam().made ? 2u : 1u);
     EXPECT_EQ(dialogs.Records()[0].result, GetParam().made ? platform::kIdOk : platform::kIdCancel);
     EXPECT_EQ(page != nullptr, GetParam().made);
     if (page) {
