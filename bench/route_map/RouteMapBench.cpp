@@ -37,6 +37,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/RunCounters.h"
+#include "StationCounters.h"
 
 #include "RouteMapModel.h"
 #include "qlpim/PlugInManager.h"
@@ -132,15 +133,6 @@ std::vector<uint8_t> Saved(WYNRouteMapModel& model)
     std::vector<uint8_t> bytes(static_cast<size_t>(writer->GetSize()));
     writer->CopyTo(bytes.data());
     return bytes;
-}
-
-void CountStations(benchmark::State& state, int stations)
-{
-    state.counters["stations"] = stations;
-    state.counters["stations_per_s"] = benchmark::Counter(stations, benchmark::Counter::kIsIterationInvariantRate);
-    // Seconds a run: the figure the ratios are taken from.
-    state.counters["seconds"] =
-        benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // A filled model is destroyed outside the measured time.
@@ -268,7 +260,10 @@ void Visit(benchmark::State& state)
 }
 
 BENCHMARK(Add)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
-BENCHMARK(Remove)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+// Each run builds its map outside the measured time; a fixed number of runs
+// keeps the building from taking the benchmark's time.
+constexpr int kRemoveRuns = 30;
+BENCHMARK(Remove)->Arg(kSmall)->Arg(kLarge)->Iterations(kRemoveRuns)->Unit(benchmark::kMillisecond);
 BENCHMARK(Save)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(Load)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(Walk)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
@@ -282,12 +277,13 @@ void PrintRatios(const bench_support::CounterReporter& reporter)
         return single ? single : reporter.Of(run + "_median", counter);
     };
     std::printf("\ntime with %d stations / time with %d (10 when linear; the aim is at most 12):\n", kLarge, kSmall);
-    for (const char* operation : {"Add", "Remove", "Save", "Load", "Walk", "Visit"}) {
-        const auto small = of(std::string(operation) + "/" + std::to_string(kSmall), "seconds");
-        const auto large = of(std::string(operation) + "/" + std::to_string(kLarge), "seconds");
+    for (const std::string operation : {"Add", "Remove", "Save", "Load", "Walk", "Visit"}) {
+        const std::string runs = operation == "Remove" ? "/iterations:" + std::to_string(kRemoveRuns) : "";
+        const auto small = of(operation + "/" + std::to_string(kSmall) + runs, "seconds");
+        const auto large = of(operation + "/" + std::to_string(kLarge) + runs, "seconds");
         if (!small || !large || *small <= 0)
             continue;
-        std::printf("  %-8s %6.2f\n", operation, *large / *small);
+        std::printf("  %-8s %6.2f\n", operation.c_str(), *large / *small);
     }
 }
 

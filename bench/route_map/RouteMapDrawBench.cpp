@@ -34,6 +34,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/RunCounters.h"
+#include "StationCounters.h"
 
 #include "RouteMapModel.h"
 #include "RouteMapView.h"
@@ -155,15 +156,6 @@ ql::TDrawSurfaceBuffer& Surface()
     if (surface.Get()->width != kSurfaceSide)
         surface.Allocate(kSurfaceSide, kSurfaceSide);
     return surface;
-}
-
-void CountStations(benchmark::State& state, int stations)
-{
-    state.counters["stations"] = stations;
-    state.counters["stations_per_s"] = benchmark::Counter(stations, benchmark::Counter::kIsIterationInvariantRate);
-    // Seconds a run: the figure the ratios are taken from.
-    state.counters["seconds"] =
-        benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void Draw(benchmark::State& state)
