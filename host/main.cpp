@@ -57,8 +57,11 @@ void PrintUsage(std::FILE* out)
     std::fprintf(out, "TIPS: --tip-size WxH (sides 1 to %d), --grid CxR (each 0 to %d) answer the tip layer dialogs\n",
                  static_cast<int>(tip::kMaxTipSide), static_cast<int>(tip::kMaxTipGridSide));
     std::fprintf(out, "ROUTE: list, add-area [NAME] [--color R,G,B], add-station NAME X Y [STATION], add-link FROM TO,\n"
-                      "       remove-link FROM TO, remove-station ID (stations by identifier, areas by number from 1)\n");
+                      "       remove-link FROM TO, remove-station ID, picture node|link|connection PICTURE,\n"
+                      "       edit ID... [EDITS], hint X Y (stations by identifier, areas by number from 1)\n");
     std::fprintf(out, "STATION: --area N, --stop TEXT, --pass TEXT, --forced-stop, --stop-over describe a new station\n");
+    std::fprintf(out, "EDITS: --name TEXT, --area N, --stop TEXT, --pass TEXT, --forced-stop on|off, --stop-over on|off\n"
+                      "       made through the station panel on every station given\n");
 }
 
 int UsageFailure(const std::string& message)

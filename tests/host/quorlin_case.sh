@@ -255,6 +255,7 @@ help)
         expect_line "  route FILE ROUTE                  list or change the route map of the board page; a change saves FILE"
         expect_line "  export-nbx FILE OUT.nbx           write the route map of the board page to OUT.nbx as Scheme definitions"
         expect_line "  import-nbx FILE IN.nbx            add the areas, stations and links of IN.nbx to the route map of the board page, save FILE"
+        expect_line "       edit ID... [EDITS], hint X Y (stations by identifier, areas by number from 1)"
         # A synopsis too long for its column has its description below it.
         expect_line "  place FILE PAGE LAYER C R FROM-PAGE FROM-LAYER TC TR [TURN]"
         expect_line "                                    put tip (TC, TR) of a tip layer on cell (C, R) of a tip canvas, save FILE"
