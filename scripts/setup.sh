@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev zlib1g-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
+  libpng-dev zlib1g-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic python3
 )
 
 missing=()
