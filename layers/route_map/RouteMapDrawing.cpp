@@ -61,36 +61,45 @@ void Tile(ql::DrawSurface& strip, const ql::Image32& link)
     }
 }
 
-// The strip's right end, as wide as the connection picture: cleared to the
-// strip's transparent colour, then the connection picture stretched to the
-// strip's height over it, without the picture's own transparent pixels.
+// The connection picture stretched onto an area of a surface over the
+// strip's transparent colour, without the picture's own transparent pixels,
+// so that where the connection is clear the link is clear too.
+void LayConnection(ql::DrawSurface& surface, const ql::WalkArea& area, const ql::Image32& connection, bool turned,
+                   const uint8_t* clear)
+{
+    for (int64_t y = std::max<int64_t>(area.top, 0); y < std::min<int64_t>(area.top + area.height, surface.height); ++y)
+        for (int64_t x = std::max<int64_t>(area.left, 0); x < std::min<int64_t>(area.left + area.width, surface.width); ++x)
+            CopyColour(surface.rows[static_cast<size_t>(y)] + x * kSurfaceBytes, clear);
+    if (!IsWhole(connection))
+        return;
+    const uint8_t* connectionClear = connection.rows[0];
+    Stretch(surface, area, connection, turned, [&](uint8_t* target, const uint8_t* pixel) {
+        if (!SameColour(pixel, connectionClear))
+            CopyColour(target, pixel);
+    });
+}
+
+// The strip's right end, as wide as the connection picture, shows the
+// connection picture stretched to the strip's height.
 void EndWithConnection(ql::DrawSurface& strip, const ql::Image32& connection)
 {
     const int64_t width = IsWhole(connection) ? connection.width : 0;
     uint8_t clear[kSurfaceBytes];
     CopyColour(clear, strip.rows[0]);
-    for (int32_t y = 0; y < strip.height; ++y)
-        for (int64_t x = std::max<int64_t>(0, strip.width - width); x < strip.width; ++x)
-            CopyColour(strip.rows[static_cast<size_t>(y)] + x * kSurfaceBytes, clear);
-    if (width == 0)
-        return;
-    const uint8_t* connectionClear = connection.rows[0];
-    Stretch(strip, ql::WalkArea{strip.width - width, 0, width, strip.height}, connection, false,
-            [&](uint8_t* target, const uint8_t* pixel) {
-                if (!SameColour(pixel, connectionClear))
-                    CopyColour(target, pixel);
-            });
+    LayConnection(strip, ql::WalkArea{strip.width - width, 0, width, strip.height}, connection, false, clear);
 }
 
 // The connection picture turned half a turn and stretched to the link
-// picture's size, every pixel of it.
+// picture's size, for the start of a two-way link.
 void TurnConnection(ql::TDrawSurfaceBuffer& turned, const ql::Image32& connection, const ql::Image32& link)
 {
-    if (!IsWhole(connection) || !turned.Allocate(link.width, link.height)) {
+    if (!IsWhole(connection) || !IsWhole(link) || !turned.Allocate(link.width, link.height)) {
         turned.Allocate(0, 0);
         return;
     }
-    Stretch(*turned.Get(), ql::WalkArea{0, 0, link.width, link.height}, connection, true, CopyColour);
+    uint8_t clear[kSurfaceBytes];
+    CopyColour(clear, link.rows[0]);
+    LayConnection(*turned.Get(), ql::WalkArea{0, 0, link.width, link.height}, connection, true, clear);
 }
 
 // What a link's segment shows at column u, counted from the link's start,

@@ -357,6 +357,25 @@ TEST(PreparedPictures, StripAndTurnedConnection)
     EXPECT_EQ(LettersOf(turned, 1, 0, 3), "CC#");
 }
 
+// A connection picture whose transparent colour is not the link picture's
+// stays clear where it is transparent, at the strip's end and turned at the
+// start of a two-way link alike: its transparent pixels become the strip's.
+TEST(PreparedPictures, AConnectionIsClearWhereItIsTransparent)
+{
+    WYNRouteMapModel model;
+    Paint(model.nodePicture, {"NM"});
+    Paint(model.linkPicture, {"#LM", "NLM"});
+    Paint(model.connectionPicture, {"MC"});
+    PreparedPictures prepared;
+    model.PreparePictures(&prepared);
+    const ql::DrawSurface& strip = *prepared.strip.Get();
+    EXPECT_EQ(LettersOf(strip, 0, 1021, 1026), "LM##C");
+    EXPECT_EQ(LettersOf(strip, 1, 1021, 1026), "LMN#C");
+    const ql::DrawSurface& turned = *prepared.turnedConnection.Get();
+    EXPECT_EQ(LettersOf(turned, 0, 0, 3), "CC#");
+    EXPECT_EQ(LettersOf(turned, 1, 0, 3), "CC#");
+}
+
 TEST(PreparedPictures, KeepTheStripsMemoryWhileItsSizeStays)
 {
     WYNRouteMapModel model;
