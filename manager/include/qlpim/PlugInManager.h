@@ -175,3 +175,5 @@ QL_EXPORT qlpim::IPlugInManager* QLCreatePlugInManager(const char* directory, pl
 QL_EXPORT ql::IList* QLCreateList();
 QL_EXPORT ql::IWriter* QLCreateStandardWriter();
 QL_EXPORT ql::IReader* QLCreateStandardReader();
+// A new client for the host to hand to plug-ins; ended with Destroy.
+QL_EXPORT ql::IClient* QLCreateClient();
