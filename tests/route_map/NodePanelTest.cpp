@@ -19,7 +19,7 @@ using platform::DialogAction;
 
 // A station of a case: name, stop and pass events, the two flags, and the
 // areas (numbered from 1) it is in.
-struct StationSpec {
+struct StationSetup {
     const char* name;
     const char* stop;
     const char* pass;
@@ -29,18 +29,18 @@ struct StationSpec {
 };
 
 // Two areas, "A" and "B", then the stations.
-void Build(LoadedRouteMap& map, const std::vector<StationSpec>& stations)
+void Build(LoadedRouteMap& map, const std::vector<StationSetup>& stations)
 {
     for (const char* name : {"A", "B"})
         map.model->AddArea()->SetName(name);
     const std::vector<WYNRouteMapArea*> areas = map.model->Areas();
-    for (const StationSpec& spec : stations) {
-        WYNRouteMapCell* station = map.Add(spec.name);
-        station->SetStopEvent(spec.stop);
-        station->SetPassEvent(spec.pass);
-        station->forcedStop = spec.forcedStop;
-        station->stopOver = spec.stopOver;
-        for (int area : spec.areas)
+    for (const StationSetup& setup : stations) {
+        WYNRouteMapCell* station = map.Add(setup.name);
+        station->SetStopEvent(setup.stop);
+        station->SetPassEvent(setup.pass);
+        station->forcedStop = setup.forcedStop;
+        station->stopOver = setup.stopOver;
+        for (int area : setup.areas)
             map.model->AddNodeToArea(station, areas[static_cast<size_t>(area - 1)]);
     }
 }
@@ -52,14 +52,14 @@ const platform::DialogRecord& ClosedPanel(LoadedRouteMap& map)
     return map.service.Records().back();
 }
 
-const StationSpec kPlain{"P", "", "", false, false, {}};
-const StationSpec kWithStopA{"Q", "A", "x", true, false, {1}};
-const StationSpec kAlsoStopA{"R", "A", "y", false, false, {1, 2}};
-const StationSpec kInB{"S", "", "x", true, true, {2}};
+const StationSetup kPlain{"P", "", "", false, false, {}};
+const StationSetup kWithStopA{"Q", "A", "x", true, false, {1}};
+const StationSetup kAlsoStopA{"R", "A", "y", false, false, {1, 2}};
+const StationSetup kInB{"S", "", "x", true, true, {2}};
 
 struct FillCase {
     const char* name;
-    std::vector<StationSpec> stations;
+    std::vector<StationSetup> stations;
     Ids selected;
     bool nameEnabled;
     std::string nameText;
@@ -182,7 +182,7 @@ const std::string kLongText(3000, 'e');
 
 struct EditCase {
     const char* name;
-    std::vector<StationSpec> stations;
+    std::vector<StationSetup> stations;
     Ids selected;
     platform::DialogScript actions;
     Held held;
@@ -205,12 +205,12 @@ TEST_P(PanelEdit, ChangesEverySelectedStationAtOnce)
     EXPECT_TRUE(map.layer->IsModified());
 }
 
-StationSpec WithStop(StationSpec spec, const std::string& stop)
+StationSetup WithStop(StationSetup setup, const std::string& stop)
 {
     static std::vector<std::string> kept;
     kept.push_back(stop);
-    spec.stop = kept.back().c_str();
-    return spec;
+    setup.stop = kept.back().c_str();
+    return setup;
 }
 
 INSTANTIATE_TEST_SUITE_P(
